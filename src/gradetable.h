@@ -1,0 +1,37 @@
+// gradetable: completes a table of five entries (a key and four grades)
+// with each entry's total and a summary row of column averages.
+#ifndef GRADETABLE_H
+#define GRADETABLE_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr int rows = 6;     // five entries, then the summary row
+constexpr int columns = 6;  // key, four grades, total
+constexpr int entries = 5;
+constexpr int fields = 5;   // numbers read for each entry: the key and the grades
+
+// Row by row; main zero-fills it, and every step works on it in place.
+using table = double[rows][columns];
+
+// Something a step could not do, for main to report after the table.
+struct problem {
+    int status;        // the exit status it calls for: 1 for input, 2 for output
+    std::string text;  // "input.txt:2:7: ...", without the program's name
+};
+using problems = std::vector<problem>;
+
+void readfile(table& grades, problems& found);
+void calculate(table& grades);
+void display(const table& grades, problems& found);
+void writefile(const table& grades, problems& found);
+
+// The pieces of readfile and of the two writers, on streams the caller
+// opened, so that tests can feed them without touching the working folder.
+void readentries(std::FILE* infile, std::FILE* markers, table& grades,
+                 problems& found);
+int writetable(const table& grades, std::FILE* out);  // errno of a failure, or 0
+std::string numbertext(double value);
+
+#endif
