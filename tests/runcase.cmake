@@ -1,0 +1,93 @@
+# Runs the program once in a fresh folder and compares what it did with what
+# the case folder expects.  A case folder holds:
+#   files/      copied into the empty folder before the run (input.txt, an
+#               old output.txt, ...); without it the folder stays empty
+#   status      the exit status
+#   stderr      standard error, byte for byte (empty for a clean run)
+#   stdout      standard output, byte for byte
+#   output.txt  the file the run leaves; without it, the run must leave no
+#               file of that name (a directory or a link put there stays)
+#   stdout-to   optional: "full" runs with standard output on /dev/full,
+#               "closed-pipe" on a pipe nobody reads; stdout is not compared
+# The actual results stay in ${work} beside a copy of the expected ones.
+#
+#   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dclosedpipe=EXE] -P runcase.cmake
+cmake_minimum_required(VERSION 3.16)
+
+foreach(var program case work)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "runcase.cmake needs -D${var}=...")
+    endif()
+endforeach()
+
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}/run" "${work}/expected")
+if(EXISTS "${case}/files")
+    file(COPY "${case}/files/" DESTINATION "${work}/run")
+endif()
+
+set(stdout_file "${work}/stdout")
+set(compare_stdout TRUE)
+set(command "${program}")
+if(EXISTS "${case}/stdout-to")
+    file(STRINGS "${case}/stdout-to" stdout_to LIMIT_COUNT 1)
+    set(compare_stdout FALSE)
+    if(stdout_to STREQUAL "full")
+        set(stdout_file /dev/full)
+    elseif(stdout_to STREQUAL "closed-pipe")
+        if(NOT closedpipe)
+            message(FATAL_ERROR "this case needs -Dclosedpipe=...")
+        endif()
+        set(command "${closedpipe}" "${program}")
+    else()
+        message(FATAL_ERROR "${case}/stdout-to: unknown target '${stdout_to}'")
+    endif()
+endif()
+
+execute_process(COMMAND ${command}
+    WORKING_DIRECTORY "${work}/run"
+    OUTPUT_FILE "${stdout_file}"
+    ERROR_FILE "${work}/stderr"
+    RESULT_VARIABLE status)
+
+set(failures "")
+macro(fail what)
+    string(APPEND failures "  ${what}\n")
+endmacro()
+
+file(STRINGS "${case}/status" want_status LIMIT_COUNT 1)
+if(NOT status STREQUAL want_status)
+    fail("exit status ${status}, expected ${want_status}")
+endif()
+
+# Byte for byte; on a mismatch both texts are shown.
+function(compare name actual expected)
+    file(COPY "${expected}" DESTINATION "${work}/expected")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${actual}" "${expected}"
+        RESULT_VARIABLE differ OUTPUT_QUIET ERROR_QUIET)
+    if(differ)
+        file(READ "${actual}" got)
+        file(READ "${expected}" want)
+        set(failures "${failures}  ${name} differs (${actual})\n--- got:\n${got}--- expected:\n${want}---\n"
+            PARENT_SCOPE)
+    endif()
+endfunction()
+
+compare(stderr "${work}/stderr" "${case}/stderr")
+if(compare_stdout)
+    compare(stdout "${work}/stdout" "${case}/stdout")
+endif()
+if(EXISTS "${case}/output.txt")
+    if(IS_DIRECTORY "${work}/run/output.txt" OR NOT EXISTS "${work}/run/output.txt")
+        fail("output.txt was not written")
+    else()
+        compare(output.txt "${work}/run/output.txt" "${case}/output.txt")
+    endif()
+elseif(EXISTS "${work}/run/output.txt" AND NOT IS_DIRECTORY "${work}/run/output.txt"
+       AND NOT IS_SYMLINK "${work}/run/output.txt")
+    fail("output.txt was written, but the case expects none")
+endif()
+
+if(failures)
+    message(FATAL_ERROR "${case}:\n${failures}")
+endif()

@@ -1,0 +1,96 @@
+// The table text: the number notation, and the layout shared by the console
+// and "output.txt".
+#include "gradetable.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct numbercase {
+    double value;
+    const char* text;
+};
+
+const numbercase numbercases[] = {
+    {0.0, "0"},
+    {-0.0, "-0"},
+    {300, "300"},
+    {85.5, "85.5"},
+    {175.75, "175.75"},
+    {250.0 / 3, "83.3333"},
+    {0.0001, "0.0001"},
+    {0.00001, "1e-05"},
+    {123456, "123456"},
+    {999999.5, "1e+06"},
+    {1500000, "1.5e+06"},
+    {std::numeric_limits<double>::max(), "1.79769e+308"},
+    {-273.15, "-273.15"},
+    {4.9e-324, "4.94066e-324"},
+    {std::numeric_limits<double>::infinity(), "inf"},
+};
+
+TEST(numbertext, defaultNotationWithSixDigits)
+{
+    for (const numbercase& c : numbercases)
+        EXPECT_EQ(numbertext(c.value), c.text) << "for " << c.text;
+}
+
+std::string written(const table& grades)
+{
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(writetable(grades, out), 0);
+    std::rewind(out);
+    std::string text;
+    int c;
+    while ((c = std::fgetc(out)) != EOF)
+        text += static_cast<char>(c);
+    std::fclose(out);
+    return text;
+}
+
+TEST(writetable, everyValueFollowedByABlank)
+{
+    table grades{};
+    grades[0][0] = 1;
+    grades[0][5] = 175.75;
+    grades[5][1] = 250.0 / 3;
+    grades[5][5] = -0.0;
+    EXPECT_EQ(written(grades), "1 0 0 0 0 175.75 \n"
+                               "0 0 0 0 0 0 \n"
+                               "0 0 0 0 0 0 \n"
+                               "0 0 0 0 0 0 \n"
+                               "0 0 0 0 0 0 \n"
+                               "0 83.3333 0 0 0 -0 \n");
+}
+
+TEST(writetable, widestValuesFit)
+{
+    table grades{};
+    for (auto& row : grades)
+        for (double& cell : row)
+            cell = -std::numeric_limits<double>::max();
+    std::string line;
+    for (int j = 0; j < columns; ++j)
+        line += "-1.79769e+308 ";
+    std::string all;
+    for (int i = 0; i < rows; ++i)
+        all += line + "\n";
+    EXPECT_EQ(written(grades), all);
+}
+
+#ifdef __linux__
+TEST(writetable, reportsAFullDevice)
+{
+    std::FILE* out = std::fopen("/dev/full", "w");
+    ASSERT_NE(out, nullptr);
+    table grades{};
+    EXPECT_EQ(writetable(grades, out), ENOSPC);
+    std::fclose(out);
+}
+#endif
+
+}  // namespace
