@@ -10,7 +10,7 @@
 constexpr int rows = 6;     // five entries, then the summary row
 constexpr int columns = 6;  // key, four grades, total
 constexpr int entries = 5;
-constexpr int fields = 5;   // numbers read for each entry: the key and the grades
+constexpr int fields = 5;  // numbers read for each entry: the key and the grades
 
 // Row by row; main zero-fills it, and every step works on it in place.
 using table = double[rows][columns];
@@ -29,8 +29,7 @@ void writefile(const table& grades, problems& found);
 
 // The pieces of readfile and of the two writers, on streams the caller
 // opened, so that tests can feed them without touching the working folder.
-void readentries(std::FILE* infile, std::FILE* markers, table& grades,
-                 problems& found);
+void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems& found);
 int writetable(const table& grades, std::FILE* out);  // errno of a failure, or 0
 std::string numbertext(double value);
 

@@ -12,8 +12,14 @@
 
 namespace {
 
-constexpr int none = -1;        // what peekbyte gives when no byte is left
-constexpr int numberwidth = 16;  // "-1.79769e+308" is the longest value text  // what peekbyte gives when no byte is left
+constexpr int none = -1;         // what peekbyte gives when no byte is left
+constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
+
+// Lines and columns count from 1; columns count bytes.
+struct place {
+    long long line;
+    long long column;
+};
 
 enum class outcome { stored, atend, skipped, nonumber, toolarge, unreadable };
 
@@ -24,26 +30,24 @@ struct reader {
     unsigned char buffer[4096];
     std::size_t next;
     std::size_t end;
-    bool ended;     // the end of the file, or a read error, was met
-    bool failed;    // an extraction failed, so every later one fails at once
-    int readerror;  // errno of a failed read, or 0
-    long long line;
-    long long column;
-    long long tokenline;  // where the text of the last extraction starts
-    long long tokencolumn;
-    std::string token;    // that text, as far as the extraction took it
+    bool ended;         // the end of the file, or a read error, was met
+    bool failed;        // an extraction failed, so every later one fails at once
+    int readerror;      // errno of a failed read, or 0
+    place at;           // of the next byte
+    place tokenat;      // where the text of the last extraction starts
+    std::string token;  // that text, as far as the extraction took it
 };
 
 // What readentries saw, for the report.
 struct findings {
     int numbers = 0;  // stored in the entry rows before reading stopped
     outcome stop = outcome::atend;
-    long long stopline = 0, stopcolumn = 0;  // the text that stopped reading
+    place stopat{};  // the text that stopped reading, and what it stored
     std::string stoptext;
     double stopvalue = 0;
-    long long endline = 0, endcolumn = 0;  // just after the last number stored
+    place endat{};         // just after the last number stored
     bool surplus = false;  // something follows the fifth entry
-    long long surplusline = 0, surpluscolumn = 0;
+    place surplusat{};
 };
 
 int peekbyte(reader& in)
@@ -54,7 +58,7 @@ int peekbyte(reader& in)
         in.next = 0;
         if (in.end == 0) {
             in.ended = true;
-            if (std::ferror(in.file))
+            if (std::ferror(in.file) != 0)
                 in.readerror = errno != 0 ? errno : EIO;
         }
     }
@@ -65,10 +69,10 @@ int peekbyte(reader& in)
 void takebyte(reader& in)
 {
     if (in.buffer[in.next++] == '\n') {
-        ++in.line;
-        in.column = 1;
+        ++in.at.line;
+        in.at.column = 1;
     } else {
-        ++in.column;
+        ++in.at.column;
     }
 }
 
@@ -81,8 +85,7 @@ void keepbyte(reader& in, std::string& text)
 // White space of the classic locale, whatever the C library's locale says.
 bool isblankbyte(int c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-           c == '\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // Editors on Windows begin a UTF-8 file with a byte order mark; it is not
@@ -105,7 +108,9 @@ void scannumber(reader& in, std::string& text)
         keepbyte(in, text);
         c = peekbyte(in);
     }
-    bool digits = false, point = false, exponent = false;
+    bool digits = false;
+    bool point = false;
+    bool exponent = false;
     while (c != none) {
         if (c >= '0' && c <= '9') {
             digits = true;
@@ -130,8 +135,7 @@ void scannumber(reader& in, std::string& text)
 void scanword(reader& in, std::string& text, std::size_t longest)
 {
     int c;
-    while (text.size() <= longest && (c = peekbyte(in)) != none &&
-           !isblankbyte(c))
+    while (text.size() <= longest && (c = peekbyte(in)) != none && !isblankbyte(c))
         keepbyte(in, text);
 }
 
@@ -150,8 +154,7 @@ outcome extract(reader& in, double& cell)
     int c;
     while ((c = peekbyte(in)) != none && isblankbyte(c))
         takebyte(in);
-    in.tokenline = in.line;
-    in.tokencolumn = in.column;
+    in.tokenat = in.at;
     in.token.clear();
     if (c == none) {
         in.failed = true;
@@ -189,11 +192,10 @@ bool morebytes(reader& in)
 void note(findings& seen, const reader& in, int row, outcome got, double cell)
 {
     if (row == entries) {
-        if (!seen.surplus && (got == outcome::stored || got == outcome::nonumber ||
-                              got == outcome::toolarge)) {
+        if (!seen.surplus &&
+            (got == outcome::stored || got == outcome::nonumber || got == outcome::toolarge)) {
             seen.surplus = true;
-            seen.surplusline = in.tokenline;
-            seen.surpluscolumn = in.tokencolumn;
+            seen.surplusat = in.tokenat;
         }
         if (got == outcome::unreadable)
             seen.stop = got;
@@ -201,12 +203,10 @@ void note(findings& seen, const reader& in, int row, outcome got, double cell)
     }
     if (got == outcome::stored) {
         ++seen.numbers;
-        seen.endline = in.line;
-        seen.endcolumn = in.column;
+        seen.endat = in.at;
     } else if (got != outcome::skipped) {
         seen.stop = got;
-        seen.stopline = in.tokenline;
-        seen.stopcolumn = in.tokencolumn;
+        seen.stopat = in.tokenat;
         seen.stoptext = in.token;
         seen.stopvalue = cell;
     }
@@ -219,9 +219,9 @@ char* putnumber(char* first, char* last, double value)
     return std::to_chars(first, last, value, std::chars_format::general, 6).ptr;
 }
 
-std::string position(long long line, long long column)
+std::string position(place at)
 {
-    return "input.txt:" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+    return "input.txt:" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
 }
 
 std::string quoted(const std::string& text)
@@ -258,43 +258,38 @@ void report(const findings& seen, const reader& in, problems& found)
     }
     switch (seen.stop) {
     case outcome::nonumber:
-        add(position(seen.stopline, seen.stopcolumn) + quoted(seen.stoptext) +
+        add(position(seen.stopat) + quoted(seen.stoptext) +
             " is not a number; reading stopped there and the rest counts as 0");
         return;
     case outcome::toolarge:
-        add(position(seen.stopline, seen.stopcolumn) + quoted(seen.stoptext) +
-            " is out of range; it counts as " + numbertext(seen.stopvalue) +
-            ", reading stopped there and the rest counts as 0");
+        add(position(seen.stopat) + quoted(seen.stoptext) + " is out of range; it counts as " +
+            numbertext(seen.stopvalue) + ", reading stopped there and the rest counts as 0");
         return;
     default:
         break;
     }
     int begun = (seen.numbers + fields - 1) / fields;
     if (seen.numbers % fields != 0)
-        add(position(seen.endline, seen.endcolumn) + "the file ends inside entry " +
-            std::to_string(begun) + ", after " +
-            std::to_string(seen.numbers % fields) + " of its " +
+        add(position(seen.endat) + "the file ends inside entry " + std::to_string(begun) +
+            ", after " + std::to_string(seen.numbers % fields) + " of its " +
             std::to_string(fields) + " numbers; the missing numbers count as 0");
     if (begun == 0)
         add("input.txt: no entries; every number counts as 0");
     else if (begun < entries)
-        add("input.txt: only " + std::to_string(begun) + " of " +
-            std::to_string(entries) +
+        add("input.txt: only " + std::to_string(begun) + " of " + std::to_string(entries) +
             " entries; the missing entries count as 0 in the averages");
     if (seen.surplus)
-        add(position(seen.surplusline, seen.surpluscolumn) +
+        add(position(seen.surplusat) +
             "more than five entries; everything after the fifth is ignored");
 }
 
 }  // namespace
 
-void readentries(std::FILE* infile, std::FILE* markers, table& grades,
-                 problems& found)
+void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems& found)
 {
     reader in{};
     in.file = infile;
-    in.line = 1;
-    in.column = 1;
+    in.at = {1, 1};
     findings seen;
     skipbyteordermark(in);
     // A pass starts whenever any byte is left, even only white space, as
@@ -316,8 +311,8 @@ void readfile(table& grades, problems& found)
     errno = 0;
     std::FILE* infile = std::fopen("input.txt", "r");
     if (infile == nullptr) {
-        found.push_back({1, "input.txt: cannot open: " + reason(errno) +
-                                "; every number counts as 0"});
+        found.push_back(
+            {1, "input.txt: cannot open: " + reason(errno) + "; every number counts as 0"});
         return;
     }
     readentries(infile, stdout, grades, found);
@@ -327,36 +322,36 @@ void readfile(table& grades, problems& found)
 std::string numbertext(double value)
 {
     char text[numberwidth];
-    return std::string(text, putnumber(text, text + sizeof text, value));
+    return {text, putnumber(text, text + sizeof text, value)};
 }
 
 // Six values, each followed by a blank, then a line break and a flush.
 int writetable(const table& grades, std::FILE* out)
 {
     int error = 0;
-    for (int i = 0; i < rows; ++i) {
+    for (const auto& row : grades) {
         char line[columns * (numberwidth + 1) + 1];
         char* end = line;
-        for (int j = 0; j < columns; ++j) {
-            end = putnumber(end, end + numberwidth, grades[i][j]);
+        for (double value : row) {
+            end = putnumber(end, end + numberwidth, value);
             *end++ = ' ';
         }
         *end++ = '\n';
+        auto length = static_cast<std::size_t>(end - line);
         errno = 0;
-        bool written = std::fwrite(line, 1, static_cast<std::size_t>(end - line),
-                                   out) == static_cast<std::size_t>(end - line) &&
-                       std::fflush(out) == 0;
+        bool written = std::fwrite(line, 1, length, out) == length && std::fflush(out) == 0;
         if (!written && error == 0)
             error = errno != 0 ? errno : EIO;
     }
-    if (error == 0 && std::ferror(out))
+    if (error == 0 && std::ferror(out) != 0)
         error = EIO;
     return error;
 }
 
 void display(const table& grades, problems& found)
 {
-    if (int error = writetable(grades, stdout))
+    int error = writetable(grades, stdout);
+    if (error != 0)
         found.push_back({2, "standard output: write error: " + reason(error) +
                                 "; the table could not be shown"});
 }
@@ -366,17 +361,16 @@ void writefile(const table& grades, problems& found)
     errno = 0;
     std::FILE* outfile = std::fopen("output.txt", "w");
     if (outfile == nullptr) {
-        found.push_back({2, "output.txt: cannot create: " + reason(errno) +
-                                "; the table was not saved"});
+        found.push_back(
+            {2, "output.txt: cannot create: " + reason(errno) + "; the table was not saved"});
         return;
     }
     int error = writetable(grades, outfile);
     errno = 0;
     if (std::fclose(outfile) != 0 && error == 0)
-        found.push_back({2, "output.txt: cannot close: " +
-                                reason(errno != 0 ? errno : EIO) +
+        found.push_back({2, "output.txt: cannot close: " + reason(errno != 0 ? errno : EIO) +
                                 "; the table may not be saved in full"});
     else if (error != 0)
-        found.push_back({2, "output.txt: write error: " + reason(error) +
-                                "; the table was not saved"});
+        found.push_back(
+            {2, "output.txt: write error: " + reason(error) + "; the table was not saved"});
 }

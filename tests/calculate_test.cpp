@@ -1,4 +1,5 @@
 // The calculation: entry rows in, totals and the summary row out.
+#include "cells.h"
 #include "gradetable.h"
 
 #include <gtest/gtest.h>
@@ -10,38 +11,39 @@ namespace {
 
 struct calccase {
     const char* name;
-    std::vector<std::vector<double>> given;  // rows as read; missing cells are 0
-    std::vector<double> totals;              // column 5 of the five entry rows
-    std::vector<double> summary;             // row 5
+    cells given;                  // rows as read
+    std::vector<double> totals;   // column 5 of the five entry rows
+    std::vector<double> summary;  // row 5
 };
 
 const calccase calccases[] = {
     {"all zero", {}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
     {"five entries",
-     {{1, 90, 80, 70, 60}, {2, 85, 75, 65, 55}, {3, 100, 90, 80, 70},
-      {4, 70, 60, 50, 40}, {5, 95, 85, 75, 65}},
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 55},
+      {3, 100, 90, 80, 70},
+      {4, 70, 60, 50, 40},
+      {5, 95, 85, 75, 65}},
      {300, 280, 340, 220, 320},
      {0, 88, 78, 68, 58, 292}},
     {"missing entries count as zeros",
      {{1, 90, 90, 90, 90}, {2, 80, 80, 80, 80}},
      {360, 320, 0, 0, 0},
      {0, 34, 34, 34, 34, 136}},
-    {"fractions are summed as doubles", {{7, 85.5, 90.25}}, {175.75, 0, 0, 0, 0},
+    {"fractions are summed as doubles",
+     {{7, 85.5, 90.25}},
+     {175.75, 0, 0, 0, 0},
      {0, 17.1, 18.05, 0, 0, 35.15}},
     {"key is in no sum", {{1e9}, {-5}}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
     {"a sixth entry is overwritten",
      {{1, 4, 4, 4, 4}, {}, {}, {}, {}, {6, 1, 2, 3, 4}},
      {16, 0, 0, 0, 0},
      {0, 0.8, 0.8, 0.8, 0.8, 3.2}},
-    {"sums of negative zeros are positive", {{-0.0, -0.0, -0.0, -0.0, -0.0}},
-     {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+    {"sums of negative zeros are positive",
+     {{-0.0, -0.0, -0.0, -0.0, -0.0}},
+     {0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 0}},
 };
-
-double given(const calccase& c, int r, int k)
-{
-    auto row = static_cast<std::size_t>(r), column = static_cast<std::size_t>(k);
-    return row < c.given.size() && column < c.given[row].size() ? c.given[row][column] : 0.0;
-}
 
 // The entry rows keep what was read, column 5 gets the totals, row 5 the
 // summary; nothing else changes.
@@ -51,11 +53,12 @@ TEST(calculate, totalsAndSummaryRow)
         table grades{};
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < columns; ++k)
-                grades[r][k] = given(c, r, k);
+                grades[r][k] = cellof(c.given, r, k);
         calculate(grades);
         for (int r = 0; r < entries; ++r) {
             for (int k = 0; k < columns - 1; ++k)
-                EXPECT_EQ(grades[r][k], given(c, r, k)) << c.name << ": cell " << r << "," << k;
+                EXPECT_EQ(grades[r][k], cellof(c.given, r, k))
+                    << c.name << ": cell " << r << "," << k;
             double total = c.totals[static_cast<std::size_t>(r)];
             EXPECT_EQ(grades[r][5], total) << c.name << ": total of row " << r;
             EXPECT_FALSE(std::signbit(grades[r][5])) << c.name << ": total of row " << r;

@@ -23,7 +23,7 @@ int main(int argc, char* argv[])
         std::signal(SIGPIPE, SIG_DFL);
         dup2(ends[1], STDOUT_FILENO);
         close(ends[1]);
-        execv(argv[1], argv + 1);
+        execvp(argv[1], argv + 1);
         std::perror("closedpipe: exec");
         _exit(126);
     }

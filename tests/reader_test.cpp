@@ -1,6 +1,7 @@
 // The reader: each row is the content of "input.txt" and what readentries
 // makes of it.  Markers here are the ones written after each pass; readfile
 // writes one more before it starts.
+#include "cells.h"
 #include "gradetable.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-using cells = std::vector<std::vector<double>>;  // missing cells must be 0
 
 struct readcase {
     const char* name;
@@ -41,47 +40,93 @@ const readcase readcases[] = {
     {"final line break makes one more pass", example, 6, examplecells, {}},
     {"no final line break", example.substr(0, example.size() - 1), 5, examplecells, {}},
     {"line breaks carry no meaning",
-     "1 90 80 70 60 2 85 75 65 55\n3 100 90 80 70\n4 70 60\n50 40 5 95 85 75 65\n", 6,
-     examplecells, {}},
-    {"windows line breaks", "1 90 80 70 60\r\n2 85 75 65 55\r\n3 100 90 80 70\r\n"
-                            "4 70 60 50 40\r\n5 95 85 75 65\r\n",
-     6, examplecells, {}},
+     "1 90 80 70 60 2 85 75 65 55\n3 100 90 80 70\n4 70 60\n50 40 5 95 85 75 65\n",
+     6,
+     examplecells,
+     {}},
+    {"windows line breaks",
+     "1 90 80 70 60\r\n2 85 75 65 55\r\n3 100 90 80 70\r\n"
+     "4 70 60 50 40\r\n5 95 85 75 65\r\n",
+     6,
+     examplecells,
+     {}},
     {"byte order mark is skipped", "\xEF\xBB\xBF" + example, 6, examplecells, {}},
-    {"columns count after the byte order mark", "\xEF\xBB\xBFx", 1, {},
+    {"columns count after the byte order mark",
+     "\xEF\xBB\xBFx",
+     1,
+     {},
      {"input.txt:1:1: 'x'" + stopped}},
-    {"byte order mark alone", "\xEF\xBB\xBF", 0, {}, {"input.txt: no entries; every number counts as 0"}},
-    {"half a byte order mark is content", "\xEF\xBB", 1, {},
+    {"byte order mark alone",
+     "\xEF\xBB\xBF",
+     0,
+     {},
+     {"input.txt: no entries; every number counts as 0"}},
+    {"half a byte order mark is content",
+     "\xEF\xBB",
+     1,
+     {},
      {"input.txt:1:1: '\\xef\\xbb'" + stopped}},
     {"empty file", "", 0, {}, {"input.txt: no entries; every number counts as 0"}},
     {"white space only", " \n\t\n", 1, {}, {"input.txt: no entries; every number counts as 0"}},
     {"letter for the third number of the second line",
-     "1 90 80 70 60\n2 85 x 65 55\n3 100 90 80 70\n", 2, {{1, 90, 80, 70, 60}, {2, 85}},
+     "1 90 80 70 60\n2 85 x 65 55\n3 100 90 80 70\n",
+     2,
+     {{1, 90, 80, 70, 60}, {2, 85}},
      {"input.txt:2:6: 'x'" + stopped}},
     {"fractions and exponents",
-     example.substr(0, example.rfind("5 95")) + "5 85.5 9.25e1 -0.5 1E-3\n", 6,
-     {{1, 90, 80, 70, 60}, {2, 85, 75, 65, 55}, {3, 100, 90, 80, 70},
-      {4, 70, 60, 50, 40}, {5, 85.5, 92.5, -0.5, 0.001}},
+     example.substr(0, example.rfind("5 95")) + "5 85.5 9.25e1 -0.5 1E-3\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 55},
+      {3, 100, 90, 80, 70},
+      {4, 70, 60, 50, 40},
+      {5, 85.5, 92.5, -0.5, 0.001}},
      {}},
-    {"signs, points and leading zeros", "+5 -0 .5 5. 007\n1.e2 -.25e+1 1e-400 0e999 4.9e-324", 2,
+    {"signs, points and leading zeros",
+     "+5 -0 .5 5. 007\n1.e2 -.25e+1 1e-400 0e999 4.9e-324",
+     2,
      {{5, -0.0, 0.5, 5, 7}, {100, -2.5, 0, 0, 4.9e-324}},
      {"input.txt: only 2 of 5 entries; the missing entries count as 0 in the averages"}},
-    {"sixth entry goes to the summary row", example + "6 1 2 3 4\n", 6,
-     {{1, 90, 80, 70, 60}, {2, 85, 75, 65, 55}, {3, 100, 90, 80, 70},
-      {4, 70, 60, 50, 40}, {5, 95, 85, 75, 65}, {6, 1, 2, 3, 4}},
+    {"sixth entry goes to the summary row",
+     example + "6 1 2 3 4\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 55},
+      {3, 100, 90, 80, 70},
+      {4, 70, 60, 50, 40},
+      {5, 95, 85, 75, 65},
+      {6, 1, 2, 3, 4}},
      {"input.txt:6:1: " + surplus}},
-    {"seventh entry is not read", example + "6 1 2 3 4\n7 1 2 3 4\n", 6,
-     {{1, 90, 80, 70, 60}, {2, 85, 75, 65, 55}, {3, 100, 90, 80, 70},
-      {4, 70, 60, 50, 40}, {5, 95, 85, 75, 65}, {6, 1, 2, 3, 4}},
+    {"seventh entry is not read",
+     example + "6 1 2 3 4\n7 1 2 3 4\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 55},
+      {3, 100, 90, 80, 70},
+      {4, 70, 60, 50, 40},
+      {5, 95, 85, 75, 65},
+      {6, 1, 2, 3, 4}},
      {"input.txt:6:1: " + surplus}},
-    {"text after the fifth entry", example + "\n  end", 6, examplecells,
+    {"text after the fifth entry",
+     example + "\n  end",
+     6,
+     examplecells,
      {"input.txt:7:3: " + surplus}},
-    {"file ends inside an entry", "1 2 3 4 5\n6 7\n", 2, {{1, 2, 3, 4, 5}, {6, 7}},
+    {"file ends inside an entry",
+     "1 2 3 4 5\n6 7\n",
+     2,
+     {{1, 2, 3, 4, 5}, {6, 7}},
      {"input.txt:2:4: the file ends inside entry 2, after 2 of its 5 numbers; "
       "the missing numbers count as 0",
       "input.txt: only 2 of 5 entries; the missing entries count as 0 in the averages"}},
-    {"file ends inside the fifth entry", exampleonline.substr(0, exampleonline.size() - 3), 5,
-     {{1, 90, 80, 70, 60}, {2, 85, 75, 65, 55}, {3, 100, 90, 80, 70},
-      {4, 70, 60, 50, 40}, {5, 95, 85, 75}},
+    {"file ends inside the fifth entry",
+     exampleonline.substr(0, exampleonline.size() - 3),
+     5,
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 55},
+      {3, 100, 90, 80, 70},
+      {4, 70, 60, 50, 40},
+      {5, 95, 85, 75}},
      {"input.txt:1:68: the file ends inside entry 5, after 4 of its 5 numbers; "
       "the missing numbers count as 0"}},
     {"number running into a word", "12abc 1", 1, {{12}}, {"input.txt:1:3: 'abc'" + stopped}},
@@ -90,16 +135,28 @@ const readcase readcases[] = {
     {"hexadecimal stops at the x", "0x10", 1, {{0}}, {"input.txt:1:2: 'x10'" + stopped}},
     {"infinity is not a number", "1 inf", 1, {{1}}, {"input.txt:1:3: 'inf'" + stopped}},
     {"lone sign", "- 5", 1, {}, {"input.txt:1:1: '-'" + stopped}},
-    {"second point starts the next number", "1.2.3 4", 1, {{1.2, 0.3, 4}},
+    {"second point starts the next number",
+     "1.2.3 4",
+     1,
+     {{1.2, 0.3, 4}},
      {"input.txt:1:8: the file ends inside entry 1, after 3 of its 5 numbers; "
       "the missing numbers count as 0",
       "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
-    {"long word is shortened and escaped", "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz", 1,
-     {{7}}, {"input.txt:2:1: '\\x01\\xff\\x27\\x5cabcdefghijklmnopqrst...'" + stopped}},
-    {"number too large", "1 2 1e400 4 5", 1, {{1, 2, largest}},
+    {"long word is shortened and escaped",
+     "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz",
+     1,
+     {{7}},
+     {R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...')" + stopped}},
+    {"number too large",
+     "1 2 1e400 4 5",
+     1,
+     {{1, 2, largest}},
      {"input.txt:1:5: '1e400' is out of range; it counts as 1.79769e+308, "
       "reading stopped there and the rest counts as 0"}},
-    {"negative number too large", "\n\n  -1e999", 1, {{-largest}},
+    {"negative number too large",
+     "\n\n  -1e999",
+     1,
+     {{-largest}},
      {"input.txt:3:3: '-1e999' is out of range; it counts as -1.79769e+308, "
       "reading stopped there and the rest counts as 0"}},
 };
@@ -107,12 +164,6 @@ const readcase readcases[] = {
 void PrintTo(const readcase& c, std::ostream* out)
 {
     *out << c.name;
-}
-
-// Bits, not values: -0 and +0 must not pass for each other.
-bool samebits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 std::string contents(std::FILE* file)
@@ -143,10 +194,7 @@ TEST_P(reader, storesMarksAndReports)
     EXPECT_EQ(contents(markers), std::string(static_cast<std::size_t>(c.passes), 'X'));
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < columns; ++k) {
-            auto row = static_cast<std::size_t>(r), column = static_cast<std::size_t>(k);
-            double want = row < c.stored.size() && column < c.stored[row].size()
-                              ? c.stored[row][column]
-                              : 0.0;
+            double want = cellof(c.stored, r, k);
             EXPECT_TRUE(samebits(grades[r][k], want))
                 << "cell " << r << "," << k << " holds " << grades[r][k] << ", not " << want;
         }
@@ -161,9 +209,9 @@ TEST_P(reader, storesMarksAndReports)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases),
-                         [](const testing::TestParamInfo<readcase>& info) {
+                         [](const testing::TestParamInfo<readcase>& tested) {
                              std::string name;
-                             for (char ch : std::string(info.param.name))
+                             for (char ch : std::string(tested.param.name))
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
@@ -181,8 +229,9 @@ TEST(readerror, isReportedNotTakenForTheEnd)
     readentries(infile, markers, grades, found);
     EXPECT_EQ(contents(markers), "");
     ASSERT_EQ(found.size(), 1U);
-    EXPECT_EQ(found[0].text,
-              "input.txt: read error: Is a directory; reading stopped there and the rest counts as 0");
+    EXPECT_EQ(
+        found[0].text,
+        "input.txt: read error: Is a directory; reading stopped there and the rest counts as 0");
     std::fclose(infile);
     std::fclose(markers);
 }

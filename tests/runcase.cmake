@@ -11,7 +11,10 @@
 #               "closed-pipe" on a pipe nobody reads; stdout is not compared
 # The actual results stay in ${work} beside a copy of the expected ones.
 #
-#   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dclosedpipe=EXE] -P runcase.cmake
+#   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dclosedpipe=EXE]
+#         [-Dlauncher=COMMAND|ARG|...] -P runcase.cmake
+# The launcher (valgrind, an emulator) runs the program; "|" separates its
+# words, since ";" would split the -D argument.
 cmake_minimum_required(VERSION 3.16)
 
 foreach(var program case work)
@@ -28,7 +31,8 @@ endif()
 
 set(stdout_file "${work}/stdout")
 set(compare_stdout TRUE)
-set(command "${program}")
+string(REPLACE "|" ";" launcher "${launcher}")
+set(command ${launcher} "${program}")
 if(EXISTS "${case}/stdout-to")
     file(STRINGS "${case}/stdout-to" stdout_to LIMIT_COUNT 1)
     set(compare_stdout FALSE)
@@ -38,7 +42,7 @@ if(EXISTS "${case}/stdout-to")
         if(NOT closedpipe)
             message(FATAL_ERROR "this case needs -Dclosedpipe=...")
         endif()
-        set(command "${closedpipe}" "${program}")
+        list(PREPEND command "${closedpipe}")
     else()
         message(FATAL_ERROR "${case}/stdout-to: unknown target '${stdout_to}'")
     endif()

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -71,8 +73,7 @@ TEST(writetable, widestValuesFit)
 {
     table grades{};
     for (auto& row : grades)
-        for (double& cell : row)
-            cell = -std::numeric_limits<double>::max();
+        std::fill(std::begin(row), std::end(row), -std::numeric_limits<double>::max());
     std::string line;
     for (int j = 0; j < columns; ++j)
         line += "-1.79769e+308 ";

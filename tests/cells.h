@@ -1,0 +1,28 @@
+// Helpers for tests that describe a table by the rows they care about.
+#ifndef CELLS_H
+#define CELLS_H
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+using cells = std::vector<std::vector<double>>;  // rows from row 0; missing cells are 0
+
+inline double cellof(const cells& given, int r, int k)
+{
+    auto row = static_cast<std::size_t>(r);
+    auto column = static_cast<std::size_t>(k);
+    return row < given.size() && column < given[row].size() ? given[row][column] : 0.0;
+}
+
+// Bits, not values: -0 and +0 must not pass for each other.
+inline bool samebits(double a, double b)
+{
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+#endif

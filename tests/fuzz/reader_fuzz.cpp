@@ -1,0 +1,64 @@
+// Feeds arbitrary bytes to the reader as the content of "input.txt" and
+// holds it to the replay of formatted extraction: the same cells, bit for
+// bit, the same number of passes, and a report exactly when the input is
+// not clean.  The sanitizers catch any stray store or undefined behaviour.
+#include "cells.h"
+#include "gradetable.h"
+#include "replay.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+[[noreturn]] void fault(const std::string& what, const std::string& input)
+{
+    std::fprintf(stderr, "reader fault: %s\ninput (%zu bytes): %s\n", what.c_str(), input.size(),
+                 input.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::string content = input;  // fmemopen needs a writable buffer
+    std::FILE* infile = fmemopen(content.data(), content.size(), "r");
+    char* markertext = nullptr;
+    std::size_t markersize = 0;
+    std::FILE* markers = open_memstream(&markertext, &markersize);
+    if (infile == nullptr || markers == nullptr)
+        fault("cannot open memory streams", input);
+
+    table grades{};
+    problems found;
+    readentries(infile, markers, grades, found);
+    std::fclose(infile);
+    std::fclose(markers);
+    std::string marked(markertext, markersize);
+    std::free(markertext);
+
+    const replayed want = replay(input);
+    if (marked != std::string(static_cast<std::size_t>(want.passes), 'X'))
+        fault("markers '" + marked + "', expected " + std::to_string(want.passes), input);
+    if (want.passes > rows)
+        fault("more than six passes", input);
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k)
+            if (!samebits(grades[r][k], want.grades[r][k]))
+                fault("cell " + std::to_string(r) + "," + std::to_string(k) + " holds " +
+                          numbertext(grades[r][k]) + ", expected " + numbertext(want.grades[r][k]),
+                      input);
+    if (found.empty() != want.clean)
+        fault(want.clean ? "a clean input was reported: " + found.front().text
+                         : "a faulty input was not reported",
+              input);
+    for (const problem& p : found)
+        if (p.status != 1 || p.text.compare(0, 9, "input.txt") != 0)
+            fault("unexpected report: " + p.text, input);
+    return 0;
+}
