@@ -24,7 +24,9 @@ int main()
     writefile(grades, found);
     int status = 0;
     for (const problem& p : found) {
-        std::fprintf(stderr, "gradetable: %s\n", p.text.c_str());
+        std::fputs("gradetable: ", stderr);
+        std::fputs(p.text.c_str(), stderr);
+        std::fputc('\n', stderr);
         status = std::max(status, p.status);
     }
     return status;
