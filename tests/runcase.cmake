@@ -9,14 +9,21 @@
 #               file of that name (a directory or a link put there stays)
 #   stdout-to   optional: "full" runs with standard output on /dev/full,
 #               "closed-pipe" on a pipe nobody reads; stdout is not compared
+#   only-on     optional: "posix" or "windows", the one platform it runs on
+#               (read by tests/CMakeLists.txt)
+# On Windows the expected texts end their lines in CR LF; where a text
+# differs in more than that, NAME.windows holds it as it stands.
 # The actual results stay in ${work} beside a copy of the expected ones.
 #
-#   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dclosedpipe=EXE]
-#         [-Dlauncher=COMMAND|ARG|...] -P runcase.cmake
+#   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dplatform=posix|windows]
+#         [-Dclosedpipe=EXE] [-Dlauncher=COMMAND|ARG|...] -P runcase.cmake
 # The launcher (valgrind, an emulator) runs the program; "|" separates its
 # words, since ";" would split the -D argument.
 cmake_minimum_required(VERSION 3.16)
 
+if(NOT DEFINED platform)
+    set(platform posix)
+endif()
 foreach(var program case work)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "runcase.cmake needs -D${var}=...")
@@ -64,9 +71,24 @@ if(NOT status STREQUAL want_status)
     fail("exit status ${status}, expected ${want_status}")
 endif()
 
+# The expected text of NAME on this platform, written to ${work}/expected.
+function(expectation name result)
+    set(text_file "${case}/${name}")
+    if(platform STREQUAL "windows" AND EXISTS "${text_file}.windows")
+        configure_file("${text_file}.windows" "${work}/expected/${name}" COPYONLY)
+    else()
+        file(READ "${text_file}" text)
+        if(platform STREQUAL "windows")
+            string(REPLACE "\n" "\r\n" text "${text}")
+        endif()
+        file(WRITE "${work}/expected/${name}" "${text}")
+    endif()
+    set(${result} "${work}/expected/${name}" PARENT_SCOPE)
+endfunction()
+
 # Byte for byte; on a mismatch both texts are shown.
-function(compare name actual expected)
-    file(COPY "${expected}" DESTINATION "${work}/expected")
+function(compare name actual)
+    expectation("${name}" expected)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${actual}" "${expected}"
         RESULT_VARIABLE differ OUTPUT_QUIET ERROR_QUIET)
     if(differ)
@@ -77,15 +99,15 @@ function(compare name actual expected)
     endif()
 endfunction()
 
-compare(stderr "${work}/stderr" "${case}/stderr")
+compare(stderr "${work}/stderr")
 if(compare_stdout)
-    compare(stdout "${work}/stdout" "${case}/stdout")
+    compare(stdout "${work}/stdout")
 endif()
 if(EXISTS "${case}/output.txt")
     if(IS_DIRECTORY "${work}/run/output.txt" OR NOT EXISTS "${work}/run/output.txt")
         fail("output.txt was not written")
     else()
-        compare(output.txt "${work}/run/output.txt" "${case}/output.txt")
+        compare(output.txt "${work}/run/output.txt")
     endif()
 elseif(EXISTS "${work}/run/output.txt" AND NOT IS_DIRECTORY "${work}/run/output.txt"
        AND NOT IS_SYMLINK "${work}/run/output.txt")
