@@ -83,7 +83,7 @@ void keepbyte(reader& in, std::string& text)
 }
 
 // White space of the classic locale, whatever the C library's locale says.
-bool isblankbyte(int c)
+bool isspacebyte(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -135,7 +135,7 @@ void scannumber(reader& in, std::string& text)
 void scanword(reader& in, std::string& text, std::size_t longest)
 {
     int c;
-    while (text.size() <= longest && (c = peekbyte(in)) != none && !isblankbyte(c))
+    while (text.size() <= longest && (c = peekbyte(in)) != none && !isspacebyte(c))
         keepbyte(in, text);
 }
 
@@ -152,7 +152,7 @@ outcome extract(reader& in, double& cell)
         return outcome::skipped;
     }
     int c;
-    while ((c = peekbyte(in)) != none && isblankbyte(c))
+    while ((c = peekbyte(in)) != none && isspacebyte(c))
         takebyte(in);
     in.tokenat = in.at;
     in.token.clear();
@@ -197,8 +197,6 @@ void note(findings& seen, const reader& in, int row, outcome got, double cell)
             seen.surplus = true;
             seen.surplusat = in.tokenat;
         }
-        if (got == outcome::unreadable)
-            seen.stop = got;
         return;
     }
     if (got == outcome::stored) {
