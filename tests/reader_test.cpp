@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -32,6 +33,14 @@ const cells examplecells = {{1, 90, 80, 70, 60},
                             {4, 70, 60, 50, 40},
                             {5, 95, 85, 75, 65}};
 const double largest = std::numeric_limits<double>::max();
+
+// The first `kept` rows of the example, then `after`.
+cells examplewith(std::size_t kept, const cells& after)
+{
+    cells rows(examplecells.begin(), examplecells.begin() + static_cast<std::ptrdiff_t>(kept));
+    rows.insert(rows.end(), after.begin(), after.end());
+    return rows;
+}
 
 const std::string surplus = "more than five entries; everything after the fifth is ignored";
 const std::string stopped = " is not a number; reading stopped there and the rest counts as 0";
@@ -76,11 +85,7 @@ const readcase readcases[] = {
     {"fractions and exponents",
      example.substr(0, example.rfind("5 95")) + "5 85.5 9.25e1 -0.5 1E-3\n",
      6,
-     {{1, 90, 80, 70, 60},
-      {2, 85, 75, 65, 55},
-      {3, 100, 90, 80, 70},
-      {4, 70, 60, 50, 40},
-      {5, 85.5, 92.5, -0.5, 0.001}},
+     examplewith(4, {{5, 85.5, 92.5, -0.5, 0.001}}),
      {}},
     {"signs, points and leading zeros",
      "+5 -0 .5 5. 007\n1.e2 -.25e+1 1e-400 0e999 4.9e-324",
@@ -90,22 +95,12 @@ const readcase readcases[] = {
     {"sixth entry goes to the summary row",
      example + "6 1 2 3 4\n",
      6,
-     {{1, 90, 80, 70, 60},
-      {2, 85, 75, 65, 55},
-      {3, 100, 90, 80, 70},
-      {4, 70, 60, 50, 40},
-      {5, 95, 85, 75, 65},
-      {6, 1, 2, 3, 4}},
+     examplewith(5, {{6, 1, 2, 3, 4}}),
      {"input.txt:6:1: " + surplus}},
     {"seventh entry is not read",
      example + "6 1 2 3 4\n7 1 2 3 4\n",
      6,
-     {{1, 90, 80, 70, 60},
-      {2, 85, 75, 65, 55},
-      {3, 100, 90, 80, 70},
-      {4, 70, 60, 50, 40},
-      {5, 95, 85, 75, 65},
-      {6, 1, 2, 3, 4}},
+     examplewith(5, {{6, 1, 2, 3, 4}}),
      {"input.txt:6:1: " + surplus}},
     {"text after the fifth entry",
      example + "\n  end",
@@ -122,11 +117,7 @@ const readcase readcases[] = {
     {"file ends inside the fifth entry",
      exampleonline.substr(0, exampleonline.size() - 3),
      5,
-     {{1, 90, 80, 70, 60},
-      {2, 85, 75, 65, 55},
-      {3, 100, 90, 80, 70},
-      {4, 70, 60, 50, 40},
-      {5, 95, 85, 75}},
+     examplewith(4, {{5, 95, 85, 75}}),
      {"input.txt:1:68: the file ends inside entry 5, after 4 of its 5 numbers; "
       "the missing numbers count as 0"}},
     {"number running into a word", "12abc 1", 1, {{12}}, {"input.txt:1:3: 'abc'" + stopped}},
