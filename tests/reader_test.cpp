@@ -37,9 +37,9 @@ const double largest = std::numeric_limits<double>::max();
 // The first `kept` rows of the example, then `after`.
 cells examplewith(std::size_t kept, const cells& after)
 {
-    cells rows(examplecells.begin(), examplecells.begin() + static_cast<std::ptrdiff_t>(kept));
-    rows.insert(rows.end(), after.begin(), after.end());
-    return rows;
+    cells joined(examplecells.begin(), examplecells.begin() + static_cast<std::ptrdiff_t>(kept));
+    joined.insert(joined.end(), after.begin(), after.end());
+    return joined;
 }
 
 const std::string surplus = "more than five entries; everything after the fifth is ignored";
