@@ -8,17 +8,17 @@ void calculate(table& grades)
     double sums[columns] = {};
     for (int r = 0; r < entries; ++r) {
         double total = 0.0;
-        for (int k = 1; k < fields; ++k) {
+        for (int k = 1; k < totalcolumn; ++k) {
             total += grades[r][k];
             sums[k] += grades[r][k];
         }
-        grades[r][columns - 1] = total;
+        grades[r][totalcolumn] = total;
     }
-    grades[entries][0] = 0.0;
+    grades[summaryrow][0] = 0.0;
     double averages = 0.0;
-    for (int k = 1; k < fields; ++k) {
-        grades[entries][k] = sums[k] / static_cast<double>(entries);
-        averages += grades[entries][k];
+    for (int k = 1; k < totalcolumn; ++k) {
+        grades[summaryrow][k] = sums[k] / static_cast<double>(entries);
+        averages += grades[summaryrow][k];
     }
-    grades[entries][columns - 1] = averages;
+    grades[summaryrow][totalcolumn] = averages;
 }

@@ -8,9 +8,11 @@
 #include <vector>
 
 constexpr int rows = 6;     // five entries, then the summary row
-constexpr int columns = 6;  // key, four grades, total
+constexpr int columns = 6;  // key, four grades (columns 1 to 4), total
 constexpr int entries = 5;
-constexpr int fields = 5;  // numbers read for each entry: the key and the grades
+constexpr int fields = 5;            // numbers read for each entry: the key and the grades
+constexpr int summaryrow = entries;  // the averages and their sum
+constexpr int totalcolumn = fields;  // the entry's total, or the sum of the averages
 
 // Row by row; main zero-fills it, and every step works on it in place.
 using table = double[rows][columns];

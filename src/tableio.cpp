@@ -191,7 +191,7 @@ bool morebytes(reader& in)
 
 void note(findings& seen, const reader& in, int row, outcome got, double cell)
 {
-    if (row == entries) {
+    if (row == summaryrow) {
         if (!seen.surplus &&
             (got == outcome::stored || got == outcome::nonumber || got == outcome::toolarge)) {
             seen.surplus = true;
