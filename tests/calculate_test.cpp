@@ -56,7 +56,7 @@ TEST(calculate, totalsAndSummaryRow)
                 grades[r][k] = cellof(c.given, r, k);
         calculate(grades);
         for (int r = 0; r < entries; ++r) {
-            for (int k = 0; k < columns - 1; ++k)
+            for (int k = 0; k < totalcolumn; ++k)
                 EXPECT_EQ(grades[r][k], cellof(c.given, r, k))
                     << c.name << ": cell " << r << "," << k;
             double total = c.totals[static_cast<std::size_t>(r)];

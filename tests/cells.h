@@ -1,9 +1,12 @@
-// Helpers for tests that describe a table by the rows they care about.
+// Helpers for the tests: tables described by the rows they care about, and
+// what a stream received.
 #ifndef CELLS_H
 #define CELLS_H
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using cells = std::vector<std::vector<double>>;  // rows from row 0; missing cells are 0
@@ -23,6 +26,17 @@ inline bool samebits(double a, double b)
     std::memcpy(&x, &a, sizeof x);
     std::memcpy(&y, &b, sizeof y);
     return x == y;
+}
+
+// Everything written to file, from its start.
+inline std::string contents(std::FILE* file)
+{
+    std::rewind(file);
+    std::string text;
+    int c;
+    while ((c = std::fgetc(file)) != EOF)
+        text += static_cast<char>(c);
+    return text;
 }
 
 #endif

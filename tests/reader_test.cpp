@@ -157,16 +157,6 @@ void PrintTo(const readcase& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string contents(std::FILE* file)
-{
-    std::rewind(file);
-    std::string text;
-    int c;
-    while ((c = std::fgetc(file)) != EOF)
-        text += static_cast<char>(c);
-    return text;
-}
-
 class reader : public testing::TestWithParam<readcase> {};
 
 TEST_P(reader, storesMarksAndReports)

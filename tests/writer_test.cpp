@@ -1,5 +1,6 @@
 // The table text: the number notation, and the layout shared by the console
 // and "output.txt".
+#include "cells.h"
 #include "gradetable.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +46,7 @@ std::string written(const table& grades)
 {
     std::FILE* out = std::tmpfile();
     EXPECT_EQ(writetable(grades, out), 0);
-    std::rewind(out);
-    std::string text;
-    int c;
-    while ((c = std::fgetc(out)) != EOF)
-        text += static_cast<char>(c);
+    std::string text = contents(out);
     std::fclose(out);
     return text;
 }
