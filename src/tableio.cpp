@@ -14,6 +14,19 @@ namespace {
 
 constexpr int none = -1;         // what peekbyte gives when no byte is left
 constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
+constexpr std::size_t blocksize = 65536;
+
+// A number keeps at most this many significant digits, and a mark that a
+// dropped one was not zero.  The exact value of a double, or of a point
+// halfway between two, has at most 767 significant digits, so no such point
+// lies between the kept text and the whole one: both round alike.
+constexpr int keptdigits = 800;
+// An exponent this large already takes any kept digits past the range of a
+// double; larger ones are held at it.
+constexpr long long largestexponent = 1000000000000000;  // 1e15
+constexpr long long largestpower = 100000;
+
+constexpr std::size_t longestquote = 24;
 
 // Lines and columns count from 1; columns count bytes.
 struct place {
@@ -23,19 +36,68 @@ struct place {
 
 enum class outcome { stored, atend, skipped, nonumber, toolarge, unreadable };
 
-// The reader keeps its own buffer so that it can look one byte ahead and
-// knows the line and column of every byte it takes.
+// The first bytes of a word, for a message; the rest is only noted.
+struct quote {
+    char text[longestquote];
+    std::size_t size = 0;
+    bool more = false;
+};
+
+// The bytes' classes for the scanning loops.  The byte after the last one
+// read is always a NUL, in no class, so the loops need no bounds test.
+enum byteclass : unsigned char { other, blank, newline };
+
+struct classtable {
+    unsigned char of[256];
+};
+
+constexpr classtable classify()
+{
+    classtable t{};
+    for (char c : {' ', '\t', '\v', '\f', '\r'})
+        t.of[static_cast<unsigned char>(c)] = blank;
+    t.of[static_cast<unsigned char>('\n')] = newline;
+    return t;
+}
+
+// White space of the classic locale, whatever the C library's locale says.
+constexpr classtable spaces = classify();
+
+bool isdigitbyte(unsigned char c)
+{
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The reader keeps its own block of the file so that it can look one byte
+// ahead, scan in tight loops, and know the line and column of every byte.
 struct reader {
-    std::FILE* file;
-    unsigned char buffer[4096];
-    std::size_t next;
-    std::size_t end;
-    bool ended;         // the end of the file, or a read error, was met
-    bool failed;        // an extraction failed, so every later one fails at once
-    int readerror;      // errno of a failed read, or 0
-    place at;           // of the next byte
-    place tokenat;      // where the text of the last extraction starts
-    std::string token;  // that text, as far as the extraction took it
+    std::FILE* file = nullptr;
+    unsigned char* block = nullptr;  // blocksize bytes, and the NUL after the last
+    std::size_t next = 0;
+    std::size_t end = 0;
+    long long offset = 0;     // of block[0] in the file
+    long long line = 1;       // of the next byte
+    long long linestart = 0;  // offset of that line's first byte
+    bool ended = false;       // the end of the file, or a read error, was met
+    bool failed = false;      // an extraction failed, so every later one fails at once
+    int pendingerror = 0;     // errno of a read that failed after the block's bytes
+    int readerror = 0;        // errno of the failed read, once reading reached it
+    place tokenat{1, 1};      // where the text of the last extraction starts
+    quote token;              // that text, as far as the extraction took it
+};
+
+// A number's text, as much of it as fixes its value.
+struct decimal {
+    char digits[keptdigits];  // significant digits: no leading zeros
+    int kept = 0;
+    bool negative = false;
+    bool mantissa = false;  // a digit before any exponent
+    bool sticky = false;    // a dropped digit was not zero
+    long long shift = 0;    // power of ten that makes the kept digits the value
+    bool exponent = false;  // an 'e' was taken
+    bool exponentdigits = false;
+    bool exponentnegative = false;
+    long long exponentvalue = 0;  // held at largestexponent
 };
 
 // What readentries saw, for the report.
@@ -43,136 +105,256 @@ struct findings {
     int numbers = 0;  // stored in the entry rows before reading stopped
     outcome stop = outcome::atend;
     place stopat{};  // the text that stopped reading, and what it stored
-    std::string stoptext;
+    quote stoptext{};
     double stopvalue = 0;
     place endat{};         // just after the last number stored
     bool surplus = false;  // something follows the fifth entry
     place surplusat{};
 };
 
+void append(quote& q, const unsigned char* first, const unsigned char* last)
+{
+    auto room = longestquote - q.size;
+    auto length = static_cast<std::size_t>(last - first);
+    std::memcpy(q.text + q.size, first, length < room ? length : room);
+    q.size += length < room ? length : room;
+    if (length > room)
+        q.more = true;
+}
+
+// Moves on to the next block; false at the end of the file or once a read
+// has failed.  A read that failed after returning bytes is reported only
+// when those bytes are used up, with its own errno.
+bool refill(reader& in)
+{
+    if (in.ended)
+        return false;
+    in.offset += static_cast<long long>(in.end);
+    in.next = 0;
+    in.end = 0;
+    if (in.pendingerror == 0) {
+        errno = 0;
+        in.end = std::fread(in.block, 1, blocksize, in.file);
+        if (std::ferror(in.file) != 0)
+            in.pendingerror = errno != 0 ? errno : EIO;
+    }
+    in.block[in.end] = 0;
+    if (in.end == 0) {
+        in.ended = true;
+        in.readerror = in.pendingerror;
+    }
+    return in.end != 0;
+}
+
 int peekbyte(reader& in)
 {
-    if (in.next == in.end && !in.ended) {
-        errno = 0;
-        in.end = std::fread(in.buffer, 1, sizeof in.buffer, in.file);
-        in.next = 0;
-        if (in.end == 0) {
-            in.ended = true;
-            if (std::ferror(in.file) != 0)
-                in.readerror = errno != 0 ? errno : EIO;
-        }
-    }
-    return in.next < in.end ? in.buffer[in.next] : none;
+    if (in.next == in.end && !refill(in))
+        return none;
+    return in.block[in.next];
 }
 
-// Only after peekbyte has shown that there is a byte.
+place here(const reader& in)
+{
+    return {in.line, in.offset + static_cast<long long>(in.next) - in.linestart + 1};
+}
+
+// Takes the bytes that scan accepts, block after block.  scan gets the
+// first byte and returns the first one it does not take, which the NUL
+// after the block always is.
+template <typename Scan> void takewhile(reader& in, Scan scan)
+{
+    do {
+        const unsigned char* first = in.block + in.next;
+        in.next = static_cast<std::size_t>(scan(first) - in.block);
+    } while (in.next == in.end && refill(in));
+}
+
+// The same, keeping the bytes taken for messages.
+template <typename Scan> void taketoken(reader& in, Scan scan)
+{
+    takewhile(in, [&in, &scan](const unsigned char* first) {
+        const unsigned char* last = scan(first);
+        append(in.token, first, last);
+        return last;
+    });
+}
+
+// Only after peekbyte has shown that there is a byte, and never a line break.
 void takebyte(reader& in)
 {
-    if (in.buffer[in.next++] == '\n') {
-        ++in.at.line;
-        in.at.column = 1;
-    } else {
-        ++in.at.column;
-    }
+    append(in.token, in.block + in.next, in.block + in.next + 1);
+    ++in.next;
 }
 
-void keepbyte(reader& in, std::string& text)
+void skipspace(reader& in)
 {
-    text += static_cast<char>(in.buffer[in.next]);
-    takebyte(in);
-}
-
-// White space of the classic locale, whatever the C library's locale says.
-bool isspacebyte(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    takewhile(in, [&in](const unsigned char* p) {
+        for (;;) {
+            while (spaces.of[*p] == blank)
+                ++p;
+            if (*p != '\n')
+                return p;
+            ++p;
+            ++in.line;
+            in.linestart = in.offset + (p - in.block);
+        }
+    });
 }
 
 // Editors on Windows begin a UTF-8 file with a byte order mark; it is not
-// content.  The first fread fills the buffer unless the file is shorter.
+// content.  The first fread fills the block unless the file is shorter.
 void skipbyteordermark(reader& in)
 {
     static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
     if (peekbyte(in) != none && in.end >= sizeof mark &&
-        std::memcmp(in.buffer, mark, sizeof mark) == 0)
+        std::memcmp(in.block, mark, sizeof mark) == 0) {
         in.next = sizeof mark;
+        in.linestart = sizeof mark;
+    }
+}
+
+// A run of digits of the integer part or, with fraction, of the fraction.
+// Leading zeros fix no digit; in a fraction they shift the value.  Past the
+// kept digits, a digit of the integer part shifts it too, and any dropped
+// digit that is not zero is noted.
+void scandigits(reader& in, decimal& d, bool fraction)
+{
+    taketoken(in, [&d, fraction](const unsigned char* p) {
+        const unsigned char* first = p;
+        if (d.kept == 0) {
+            while (*p == '0')
+                ++p;
+            if (fraction)
+                d.shift -= p - first;
+        }
+        while (d.kept < keptdigits && isdigitbyte(*p)) {
+            d.digits[d.kept++] = static_cast<char>(*p++);
+            if (fraction)
+                --d.shift;
+        }
+        const unsigned char* dropped = p;
+        unsigned char nonzero = 0;
+        while (isdigitbyte(*p))
+            nonzero |= static_cast<unsigned char>(*p++ - '0');
+        if (!fraction)
+            d.shift += p - dropped;
+        if (nonzero != 0)
+            d.sticky = true;
+        if (p != first)
+            d.mantissa = true;
+        return p;
+    });
+}
+
+void scanexponent(reader& in, decimal& d)
+{
+    taketoken(in, [&d](const unsigned char* p) {
+        const unsigned char* first = p;
+        for (; isdigitbyte(*p); ++p)
+            if (d.exponentvalue < largestexponent)
+                d.exponentvalue = d.exponentvalue * 10 + (*p - '0');
+        if (p != first)
+            d.exponentdigits = true;
+        return p;
+    });
 }
 
 // Takes what formatted extraction takes as a number: a sign, digits with at
 // most one point, then an exponent once a digit has been seen.  The text may
-// still not be a number ("-", ".", "1e"); strtod decides.
-void scannumber(reader& in, std::string& text)
+// still not be a number ("-", ".", "1e").
+void scannumber(reader& in, decimal& d)
 {
     int c = peekbyte(in);
     if (c == '+' || c == '-') {
-        keepbyte(in, text);
-        c = peekbyte(in);
+        d.negative = c == '-';
+        takebyte(in);
     }
-    bool digits = false;
-    bool point = false;
-    bool exponent = false;
-    while (c != none) {
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if (c == '.' && !point && !exponent) {
-            point = true;
-        } else if ((c == 'e' || c == 'E') && digits && !exponent) {
-            exponent = true;
-            keepbyte(in, text);
-            c = peekbyte(in);
-            if (c != '+' && c != '-')
-                continue;
-        } else {
-            break;
+    scandigits(in, d, false);
+    if (peekbyte(in) == '.') {
+        takebyte(in);
+        scandigits(in, d, true);
+    }
+    c = peekbyte(in);
+    if ((c == 'e' || c == 'E') && d.mantissa) {
+        d.exponent = true;
+        takebyte(in);
+        c = peekbyte(in);
+        if (c == '+' || c == '-') {
+            d.exponentnegative = c == '-';
+            takebyte(in);
         }
-        keepbyte(in, text);
-        c = peekbyte(in);
+        scanexponent(in, d);
     }
+}
+
+bool isnumber(const decimal& d)
+{
+    return d.mantissa && (!d.exponent || d.exponentdigits);
+}
+
+// The value of the whole text, from its kept digits and its exponent:
+// strtod, in the "C" locale that the program never changes, rounds it.
+double valueof(const decimal& d)
+{
+    char text[1 + keptdigits + 1 + 2 + 20];
+    char* end = text;
+    if (d.negative)
+        *end++ = '-';
+    if (d.kept == 0) {
+        *end++ = '0';
+    } else {
+        std::memcpy(end, d.digits, static_cast<std::size_t>(d.kept));
+        end += d.kept;
+        long long power = d.shift + (d.exponentnegative ? -d.exponentvalue : d.exponentvalue);
+        if (d.sticky) {
+            *end++ = '1';
+            --power;
+        }
+        power = power < -largestpower ? -largestpower : power > largestpower ? largestpower : power;
+        *end++ = 'e';
+        end = std::to_chars(end, text + sizeof text - 1, power).ptr;
+    }
+    *end = '\0';
+    return std::strtod(text, nullptr);
 }
 
 // The rest of a word that is not a number, for the message: enough to
 // quote it, never the rest of the file.
-void scanword(reader& in, std::string& text, std::size_t longest)
+void scanword(reader& in)
 {
     int c;
-    while (text.size() <= longest && (c = peekbyte(in)) != none && !isspacebyte(c))
-        keepbyte(in, text);
+    while (!in.token.more && (c = peekbyte(in)) != none && spaces.of[c] == other)
+        takebyte(in);
 }
-
-constexpr std::size_t longestquote = 24;
 
 // One formatted extraction into cell, which holds 0: on failure the cell
 // keeps 0, except that a number too large keeps the largest double, and
-// the reader fails.  strtod runs in the "C" locale: the program never
-// changes it.
+// the reader fails.
 outcome extract(reader& in, double& cell)
 {
     if (in.failed || in.ended) {
         in.failed = true;
         return outcome::skipped;
     }
-    int c;
-    while ((c = peekbyte(in)) != none && isspacebyte(c))
-        takebyte(in);
-    in.tokenat = in.at;
-    in.token.clear();
-    if (c == none) {
+    skipspace(in);
+    in.tokenat = here(in);
+    in.token = {};
+    if (in.next == in.end) {
         in.failed = true;
         return in.readerror != 0 ? outcome::unreadable : outcome::atend;
     }
-    scannumber(in, in.token);
+    decimal d;
+    scannumber(in, d);
     if (in.readerror != 0) {
         in.failed = true;
         return outcome::unreadable;
     }
-    const char* text = in.token.c_str();
-    char* last = nullptr;
-    double value = std::strtod(text, &last);
-    if (last == text || *last != '\0') {
+    if (!isnumber(d)) {
         in.failed = true;
-        scanword(in, in.token, longestquote);
+        scanword(in);
         return outcome::nonumber;
     }
+    double value = valueof(d);
     if (std::isinf(value)) {
         cell = std::copysign(std::numeric_limits<double>::max(), value);
         in.failed = true;
@@ -201,7 +383,7 @@ void note(findings& seen, const reader& in, int row, outcome got, double cell)
     }
     if (got == outcome::stored) {
         ++seen.numbers;
-        seen.endat = in.at;
+        seen.endat = here(in);
     } else if (got != outcome::skipped) {
         seen.stop = got;
         seen.stopat = in.tokenat;
@@ -222,12 +404,12 @@ std::string position(place at)
     return "input.txt:" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
 }
 
-std::string quoted(const std::string& text)
+std::string quoted(const quote& q)
 {
     static const char hex[] = "0123456789abcdef";
     std::string out = "'";
-    for (std::size_t i = 0; i < text.size() && i < longestquote; ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
+    for (std::size_t i = 0; i < q.size; ++i) {
+        auto c = static_cast<unsigned char>(q.text[i]);
         if (c >= 0x20 && c < 0x7f && c != '\'' && c != '\\') {
             out += static_cast<char>(c);
         } else {
@@ -236,7 +418,7 @@ std::string quoted(const std::string& text)
             out += hex[c & 0xf];
         }
     }
-    if (text.size() > longestquote)
+    if (q.more)
         out += "...";
     return out + "'";
 }
@@ -285,9 +467,12 @@ void report(const findings& seen, const reader& in, problems& found)
 
 void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems& found)
 {
-    reader in{};
+    // Not zero-filled: nothing but what fread stored, and the NUL after it,
+    // is ever looked at.
+    unsigned char block[blocksize + 1];
+    reader in;
     in.file = infile;
-    in.at = {1, 1};
+    in.block = block;
     findings seen;
     skipbyteordermark(in);
     // A pass starts whenever any byte is left, even only white space, as

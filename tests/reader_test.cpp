@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -40,6 +43,59 @@ cells examplewith(std::size_t kept, const cells& after)
     cells joined(examplecells.begin(), examplecells.begin() + static_cast<std::ptrdiff_t>(kept));
     joined.insert(joined.end(), after.begin(), after.end());
     return joined;
+}
+
+// Decimal digits of exact integers, to write the points where rounding
+// turns in full.
+std::string times(const std::string& digits, std::uint64_t factor)
+{
+    std::string product;
+    std::uint64_t carry = 0;
+    for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
+        carry += static_cast<std::uint64_t>(*d - '0') * factor;
+        product.insert(product.begin(), static_cast<char>('0' + carry % 10));
+        carry /= 10;
+    }
+    for (; carry != 0; carry /= 10)
+        product.insert(product.begin(), static_cast<char>('0' + carry % 10));
+    return product;
+}
+
+std::string power(std::uint64_t base, int exponent)
+{
+    std::string digits = "1";
+    while (exponent-- > 0)
+        digits = times(digits, base);
+    return digits;
+}
+
+// 2^-1075, halfway between 0 and the least denormal: 5^1075 times 10^-1075.
+const std::string leasthalfway = power(5, 1075);
+// Halfway between the largest double, (2^53 - 1) 2^971, and 2^1024.
+const std::string largesthalfway = times(power(2, 970), (std::uint64_t{1} << 54) - 1);
+const std::string belowlargesthalfway = largesthalfway.substr(0, largesthalfway.size() - 1) +
+                                        static_cast<char>(largesthalfway.back() - 1) + "." +
+                                        std::string(900, '9');
+const std::string zeros(1000, '0');
+
+const std::string onlyone =
+    "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages";
+
+// A number far longer than the digits the reader keeps, as the key of the
+// only entry: it must hold what converting the whole text gives.
+readcase longnumber(const char* name, const std::string& text, double value)
+{
+    return {name, text + " 2 3 4 5\n", 2, {{value, 2, 3, 4, 5}}, {onlyone}};
+}
+
+readcase outofrange(const char* name, const std::string& text, double value)
+{
+    return {name,
+            text + " 2 3 4 5\n",
+            1,
+            {{value}},
+            {"input.txt:1:1: '" + text.substr(0, 24) + "...' is out of range; it counts as " +
+             numbertext(value) + ", reading stopped there and the rest counts as 0"}};
 }
 
 const std::string surplus = "more than five entries; everything after the fifth is ignored";
@@ -150,6 +206,27 @@ const readcase readcases[] = {
      {{-largest}},
      {"input.txt:3:3: '-1e999' is out of range; it counts as -1.79769e+308, "
       "reading stopped there and the rest counts as 0"}},
+    longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
+               9007199254740992.0),
+    longnumber("2 to the 53 plus 1 then zeros and a 1 rounds up", "9007199254740993." + zeros + "1",
+               9007199254740994.0),
+    longnumber("dropped integer digits count in the exponent",
+               "9007199254740993" + zeros + "1e-1001", 9007199254740994.0),
+    longnumber("halfway below the least denormal ties to 0",
+               leasthalfway + std::string(100, '0') + "e-1175", 0.0),
+    longnumber("just above that halfway is the least denormal",
+               leasthalfway + std::string(100, '0') + "1e-1176",
+               std::numeric_limits<double>::denorm_min()),
+    longnumber("just below halfway to 2 to the 1024 is the largest double", belowlargesthalfway,
+               largest),
+    outofrange("halfway to 2 to the 1024 is out of range", largesthalfway + "." + zeros, largest),
+    longnumber("leading zeros", "-" + zeros + "1.5", -1.5),
+    longnumber("fraction zeros made up for by the exponent", "0." + zeros + "15e1001", 1.5),
+    longnumber("integer zeros made up for by the exponent", "15" + zeros + "e-1000", 15),
+    longnumber("exponent with many leading zeros", "1e" + zeros + "5", 100000),
+    longnumber("exponent of many digits below the range", "1e-" + std::string(30, '9'), 0.0),
+    longnumber("zero with an exponent of many digits", "-0e" + std::string(30, '9'), -0.0),
+    outofrange("exponent of many digits above the range", "1e" + std::string(30, '9'), largest),
 };
 
 void PrintTo(const readcase& c, std::ostream* out)
@@ -196,6 +273,47 @@ INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases),
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
+
+#ifdef __GLIBC__
+// Bytes, then one failed read, then the end: the first fread gets the
+// bytes and the error, the next one only the end.  The error must be
+// reported with its own reason.
+struct failingfile {
+    std::string left;
+    bool failed;
+};
+
+ssize_t readthenfail(void* cookie, char* buffer, std::size_t size)
+{
+    auto* file = static_cast<failingfile*>(cookie);
+    if (file->left.empty() && !file->failed) {
+        file->failed = true;
+        errno = ENOSPC;
+        return -1;
+    }
+    std::size_t length = file->left.copy(buffer, size);
+    file->left.erase(0, length);
+    return static_cast<ssize_t>(length);
+}
+
+TEST(readerror, keepsTheReasonOfAReadThatReturnedBytes)
+{
+    failingfile file{"1 90 80 70 60\n2 85", false};
+    std::FILE* infile = fopencookie(&file, "r", {readthenfail, nullptr, nullptr, nullptr});
+    ASSERT_NE(infile, nullptr);
+    std::FILE* markers = std::tmpfile();
+    table grades{};
+    problems found;
+    readentries(infile, markers, grades, found);
+    EXPECT_EQ(contents(markers), "XX");
+    EXPECT_TRUE(samebits(grades[1][0], 2.0) && samebits(grades[1][1], 0.0));
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].text, "input.txt: read error: No space left on device; reading stopped "
+                             "there and the rest counts as 0");
+    std::fclose(infile);
+    std::fclose(markers);
+}
+#endif
 
 #ifndef _WIN32
 // A directory opens for reading on POSIX systems and fails at the first read,
