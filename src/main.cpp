@@ -16,6 +16,11 @@ int main()
     // before "output.txt" is saved; the failed write is reported instead.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+#ifdef SIGXFSZ
+    // Nor may a file-size limit: the write past it fails with EFBIG, which
+    // is reported, and the other copy of the table is still written.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     table grades{};
     problems found;
     readfile(grades, found);

@@ -9,8 +9,12 @@
 #               file of that name (a directory or a link put there stays)
 #   stdout-to   optional: "full" runs with standard output on /dev/full,
 #               "closed-pipe" on a pipe nobody reads; stdout is not compared
-#   only-on     optional: "posix" or "windows", the one platform it runs on
-#               (read by tests/CMakeLists.txt)
+#   shell       optional: a POSIX shell command run in the folder, which
+#               starts the program as "$@": to make a large input, set a
+#               limit with ulimit, or redirect standard output.  Such cases
+#               run on POSIX systems without a launcher only, and those that
+#               limit the address space (ulimit -v) not with the sanitizers
+#               either (tests/CMakeLists.txt decides)
 # On Windows the expected texts end their lines in CR LF; where a text
 # differs in more than that, NAME.windows holds it as it stands.
 # The actual results stay in ${work} beside a copy of the expected ones.
@@ -53,11 +57,25 @@ if(EXISTS "${case}/stdout-to")
     endif()
 endif()
 
-execute_process(COMMAND ${command}
-    WORKING_DIRECTORY "${work}/run"
-    OUTPUT_FILE "${stdout_file}"
-    ERROR_FILE "${work}/stderr"
-    RESULT_VARIABLE status)
+# The shell command goes quoted, as one argument: in a list it would split
+# at its ";".  Its run writes to pipes, which no file-size limit it sets
+# can reach.
+if(EXISTS "${case}/shell")
+    file(READ "${case}/shell" shell)
+    execute_process(COMMAND sh -c "${shell}" sh ${command}
+        WORKING_DIRECTORY "${work}/run"
+        OUTPUT_VARIABLE stdout_text
+        ERROR_VARIABLE stderr_text
+        RESULT_VARIABLE status)
+    file(WRITE "${stdout_file}" "${stdout_text}")
+    file(WRITE "${work}/stderr" "${stderr_text}")
+else()
+    execute_process(COMMAND ${command}
+        WORKING_DIRECTORY "${work}/run"
+        OUTPUT_FILE "${stdout_file}"
+        ERROR_FILE "${work}/stderr"
+        RESULT_VARIABLE status)
+endif()
 
 set(failures "")
 macro(fail what)
