@@ -6,10 +6,12 @@
 #include "gradetable.h"
 #include "replay.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -22,6 +24,33 @@ namespace {
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxsize);
+
+// Plain mutation seldom makes the runs of hundreds of digits that take a
+// number past the digits the reader keeps; one mutation in four makes one,
+// repeating a digit of the input or a random one, and half of those add an
+// exponent about as long as the run, which brings the value back into range.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxsize, unsigned int seed)
+{
+    std::minstd_rand random(seed);
+    if (size == 0 || size >= maxsize || random() % 4 != 0)
+        return LLVMFuzzerMutate(data, size, maxsize);
+    std::size_t at = random() % size;
+    std::size_t count = 1 + random() % std::min<std::size_t>(2000, maxsize - size);
+    auto digit = static_cast<std::uint8_t>(
+        data[at] >= '0' && data[at] <= '9' ? data[at] : '0' + random() % 10);
+    std::string run(count, static_cast<char>(digit));
+    if (random() % 2 == 0) {
+        run += random() % 2 == 0 ? "e-" : "e";
+        run += std::to_string(count + random() % 40 - 20);
+        run.resize(std::min(run.size(), maxsize - size));
+    }
+    std::memmove(data + at + run.size(), data + at, size - at);
+    std::copy(run.begin(), run.end(), data + at);
+    return size + run.size();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
