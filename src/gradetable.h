@@ -34,5 +34,6 @@ void writefile(const table& grades, problems& found);
 void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems& found);
 int writetable(const table& grades, std::FILE* out);  // errno of a failure, or 0
 std::string numbertext(double value);
+std::string quotedtext(const std::string& text);  // 'text', escaped and shortened as in messages
 
 #endif

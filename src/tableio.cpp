@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int none = -1;         // what peekbyte gives when no byte is left
@@ -38,9 +40,22 @@ enum class outcome { stored, atend, skipped, nonumber, toolarge, unreadable };
 
 // The first bytes of a word, for a message; the rest is only noted.
 struct quote {
-    char text[longestquote];
+    char text[longestquote]{};
     std::size_t size = 0;
     bool more = false;
+};
+
+// The word, a run of bytes between white space, that an extraction's text
+// belongs to.  Formatted extraction ends a number at the first byte that
+// cannot continue it, so "8O" is the number 8 and then the text "O"; a
+// message quotes the whole word and says what was read from it.
+constexpr int listedvalues = 3;
+
+struct word {
+    place at{};
+    quote text;                     // its bytes before the last extraction's text
+    int numbers = 0;                // the numbers read from it before that text
+    double values[listedvalues]{};  // the first of them
 };
 
 // The bytes' classes for the scanning loops.  The byte after the last one
@@ -75,15 +90,16 @@ struct reader {
     unsigned char* block = nullptr;  // blocksize bytes, and the NUL after the last
     std::size_t next = 0;
     std::size_t end = 0;
-    long long offset = 0;     // of block[0] in the file
-    long long line = 1;       // of the next byte
-    long long linestart = 0;  // offset of that line's first byte
-    bool ended = false;       // the end of the file, or a read error, was met
-    bool failed = false;      // an extraction failed, so every later one fails at once
-    int pendingerror = 0;     // errno of a read that failed after the block's bytes
-    int readerror = 0;        // errno of the failed read, once reading reached it
-    place tokenat{1, 1};      // where the text of the last extraction starts
-    quote token;              // that text, as far as the extraction took it
+    long long offset = 0;            // of block[0] in the file
+    long long line = 1;              // of the next byte
+    long long linestart = 0;         // offset of that line's first byte
+    bool ended = false;              // the end of the file, or a read error, was met
+    bool failed = false;             // an extraction failed, so every later one fails at once
+    int pendingerror = 0;            // errno of a read that failed after the block's bytes
+    int readerror = 0;               // errno of the failed read, once reading reached it
+    place tokenat{1, 1};             // where the text of the last extraction starts
+    quote token;                     // that text, as far as the extraction took it
+    word inword{{1, 1}, {}, 0, {}};  // the word that text belongs to
 };
 
 // A number's text, as much of it as fixes its value.
@@ -102,14 +118,24 @@ struct decimal {
 
 // What readentries saw, for the report.
 struct findings {
-    int numbers = 0;  // stored in the entry rows before reading stopped
+    bool utf16 = false;  // the file begins with a UTF-16 byte order mark
+    int numbers = 0;     // stored in the entry rows before reading stopped
     outcome stop = outcome::atend;
     place stopat{};  // the text that stopped reading, and what it stored
     quote stoptext{};
     double stopvalue = 0;
+    word stopword;         // the word of a text that is not a number
     place endat{};         // just after the last number stored
     bool surplus = false;  // something follows the fifth entry
     place surplusat{};
+    // How many numbers each line holds, for a layout of one entry a line:
+    // the line being counted, and what the lines already counted held.
+    long long countedline = 0;
+    int onthisline = 0;
+    long long lines = 0;
+    long long fives = 0;
+    long long oddline = 0;  // the first line that does not hold five
+    int oddcount = 0;
 };
 
 void append(quote& q, const unsigned char* first, const unsigned char* last)
@@ -119,6 +145,14 @@ void append(quote& q, const unsigned char* first, const unsigned char* last)
     std::memcpy(q.text + q.size, first, length < room ? length : room);
     q.size += length < room ? length : room;
     if (length > room)
+        q.more = true;
+}
+
+void append(quote& q, const quote& more)
+{
+    const auto* text = reinterpret_cast<const unsigned char*>(more.text);
+    append(q, text, text + more.size);
+    if (more.more)
         q.more = true;
 }
 
@@ -211,6 +245,16 @@ void skipbyteordermark(reader& in)
         in.next = sizeof mark;
         in.linestart = sizeof mark;
     }
+}
+
+// Notepad's "Unicode" is UTF-16 with a byte order mark.  Formatted
+// extraction reads no number from it, and neither does the reader; only the
+// message says what it is.
+bool beginsutf16(reader& in)
+{
+    return peekbyte(in) != none && in.end >= 2 &&
+           ((in.block[0] == 0xFF && in.block[1] == 0xFE) ||
+            (in.block[0] == 0xFE && in.block[1] == 0xFF));
 }
 
 // A run of digits of the integer part or, with fraction, of the fraction.
@@ -336,9 +380,12 @@ outcome extract(reader& in, double& cell)
         in.failed = true;
         return outcome::skipped;
     }
+    long long before = in.offset + static_cast<long long>(in.next);
     skipspace(in);
     in.tokenat = here(in);
     in.token = {};
+    if (in.offset + static_cast<long long>(in.next) != before)
+        in.inword = {in.tokenat, {}, 0, {}};
     if (in.next == in.end) {
         in.failed = true;
         return in.readerror != 0 ? outcome::unreadable : outcome::atend;
@@ -361,6 +408,11 @@ outcome extract(reader& in, double& cell)
         return outcome::toolarge;
     }
     cell = value;
+    word& w = in.inword;
+    append(w.text, in.token);
+    if (w.numbers < listedvalues)
+        w.values[w.numbers] = value;
+    ++w.numbers;
     return outcome::stored;
 }
 
@@ -371,8 +423,35 @@ bool morebytes(reader& in)
     return !in.failed && !in.ended && peekbyte(in) != none;
 }
 
+// Lines are counted as numbers are stored, in any row: a line's count is
+// known once a number turns up on a later line.
+void countline(findings& seen)
+{
+    if (seen.onthisline == 0)
+        return;
+    ++seen.lines;
+    if (seen.onthisline == fields)
+        ++seen.fives;
+    else if (seen.oddline == 0) {
+        seen.oddline = seen.countedline;
+        seen.oddcount = seen.onthisline;
+    }
+    seen.onthisline = 0;
+}
+
+void countnumber(findings& seen, long long line)
+{
+    if (line != seen.countedline) {
+        countline(seen);
+        seen.countedline = line;
+    }
+    ++seen.onthisline;
+}
+
 void note(findings& seen, const reader& in, int row, outcome got, double cell)
 {
+    if (got == outcome::stored)
+        countnumber(seen, in.tokenat.line);
     if (row == summaryrow) {
         if (!seen.surplus &&
             (got == outcome::stored || got == outcome::nonumber || got == outcome::toolarge)) {
@@ -389,6 +468,7 @@ void note(findings& seen, const reader& in, int row, outcome got, double cell)
         seen.stopat = in.tokenat;
         seen.stoptext = in.token;
         seen.stopvalue = cell;
+        seen.stopword = in.inword;
     }
 }
 
@@ -428,26 +508,9 @@ std::string reason(int error)
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
-void report(const findings& seen, const reader& in, problems& found)
+// Too few numbers, or too many.
+template <typename Add> void reportcounts(const findings& seen, Add add)
 {
-    auto add = [&found](std::string text) { found.push_back({1, std::move(text)}); };
-    if (in.readerror != 0) {
-        add("input.txt: read error: " + reason(in.readerror) +
-            "; reading stopped there and the rest counts as 0");
-        return;
-    }
-    switch (seen.stop) {
-    case outcome::nonumber:
-        add(position(seen.stopat) + quoted(seen.stoptext) +
-            " is not a number; reading stopped there and the rest counts as 0");
-        return;
-    case outcome::toolarge:
-        add(position(seen.stopat) + quoted(seen.stoptext) + " is out of range; it counts as " +
-            numbertext(seen.stopvalue) + ", reading stopped there and the rest counts as 0");
-        return;
-    default:
-        break;
-    }
     int begun = (seen.numbers + fields - 1) / fields;
     if (seen.numbers % fields != 0)
         add(position(seen.endat) + "the file ends inside entry " + std::to_string(begun) +
@@ -463,6 +526,85 @@ void report(const findings& seen, const reader& in, problems& found)
             "more than five entries; everything after the fifth is ignored");
 }
 
+// "8 was", "1.2 and 0.3 were", "1, 2, 3 and 2 more were".
+std::string numberlist(const word& w)
+{
+    std::string list;
+    int listed = w.numbers < listedvalues ? w.numbers : listedvalues;
+    for (int i = 0; i < listed; ++i) {
+        bool last = i == listed - 1 && listed == w.numbers;
+        if (i > 0)
+            list += last ? " and " : ", ";
+        list += numbertext(w.values[i]);
+    }
+    if (w.numbers > listed)
+        list += " and " + std::to_string(w.numbers - listed) + " more";
+    return list + (w.numbers == 1 ? " was" : " were");
+}
+
+// A word that began as a number is quoted whole, from its first byte; a
+// comma and a digit right after the number read is a decimal comma.
+std::string notanumber(const findings& seen)
+{
+    const word& w = seen.stopword;
+    if (w.numbers == 0)
+        return position(seen.stopat) + quoted(seen.stoptext) + " is not a number";
+    quote whole = w.text;
+    append(whole, seen.stoptext);
+    const quote& rest = seen.stoptext;
+    bool decimalcomma = rest.size >= 2 && rest.text[0] == ',' &&
+                        isdigitbyte(static_cast<unsigned char>(rest.text[1]));
+    return position(w.at) + quoted(whole) + " is not a number (" + numberlist(w) +
+           " read from its start" +
+           (decimalcomma ? "; numbers take '.' as the decimal point" : "") + ")";
+}
+
+// When most lines that hold numbers hold five, the file is laid out one
+// entry a line, and a line that holds another count shifts every entry
+// after it.  Only lines followed by another that holds a number are
+// counted: the last one may hold more than was read, and shifts nothing.
+std::string shiftednote(const findings& seen)
+{
+    if (seen.oddline == 0 || 2 * seen.fives <= seen.lines)
+        return "";
+    return "input.txt:" + std::to_string(seen.oddline) + ": this line holds " +
+           std::to_string(seen.oddcount) + (seen.oddcount == 1 ? " number" : " numbers") +
+           ", the others 5; entries are read five numbers at a time, so every entry after "
+           "it is shifted";
+}
+
+void report(const findings& seen, const reader& in, problems& found)
+{
+    auto add = [&found](std::string text) { found.push_back({1, std::move(text)}); };
+    if (seen.utf16) {
+        add("input.txt: the file is UTF-16 text, from which no number can be read; save it "
+            "as UTF-8 (or ANSI) text; every number counts as 0");
+        return;
+    }
+    if (in.readerror != 0) {
+        add("input.txt: read error: " + reason(in.readerror) +
+            (in.offset == 0 ? "; nothing was read, so every number counts as 0"
+                            : "; reading stopped there and the rest counts as 0"));
+        return;
+    }
+    switch (seen.stop) {
+    case outcome::nonumber:
+        add(notanumber(seen) + "; reading stopped there and the rest counts as 0");
+        break;
+    case outcome::toolarge:
+        add(position(seen.stopat) + quoted(seen.stoptext) + " is out of range; it counts as " +
+            numbertext(seen.stopvalue) + ", reading stopped there and the rest counts as 0");
+        break;
+    default:
+        reportcounts(seen, add);
+        break;
+    }
+    bool clean = seen.stop == outcome::atend && seen.numbers == entries * fields && !seen.surplus;
+    std::string shifted = clean ? "" : shiftednote(seen);
+    if (!shifted.empty())
+        add(shifted);
+}
+
 }  // namespace
 
 void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems& found)
@@ -474,6 +616,7 @@ void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems&
     in.file = infile;
     in.block = block;
     findings seen;
+    seen.utf16 = beginsutf16(in);
     skipbyteordermark(in);
     // A pass starts whenever any byte is left, even only white space, as
     // the look-ahead of formatted input does; the summary row takes a sixth
@@ -500,6 +643,14 @@ void readfile(table& grades, problems& found)
     }
     readentries(infile, stdout, grades, found);
     std::fclose(infile);
+}
+
+std::string quotedtext(const std::string& text)
+{
+    quote q;
+    const auto* first = reinterpret_cast<const unsigned char*>(text.data());
+    append(q, first, first + text.size());
+    return quoted(q);
 }
 
 std::string numbertext(double value)
@@ -544,8 +695,12 @@ void writefile(const table& grades, problems& found)
     errno = 0;
     std::FILE* outfile = std::fopen("output.txt", "w");
     if (outfile == nullptr) {
-        found.push_back(
-            {2, "output.txt: cannot create: " + reason(errno) + "; the table was not saved"});
+        int error = errno;
+        struct stat existing {};
+        const char* what =
+            stat("output.txt", &existing) == 0 ? "cannot open for writing" : "cannot create";
+        found.push_back({2, std::string("output.txt: ") + what + ": " + reason(error) +
+                                "; the table was not saved"});
         return;
     }
     int error = writetable(grades, outfile);

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct readcase {
     const char* name;
     std::string input;
@@ -98,8 +100,14 @@ readcase outofrange(const char* name, const std::string& text, double value)
              numbertext(value) + ", reading stopped there and the rest counts as 0"}};
 }
 
+const std::string shifted =
+    ", the others 5; entries are read five numbers at a time, so every entry after it is shifted";
+const std::string utf16 = "input.txt: the file is UTF-16 text, from which no number can be "
+                          "read; save it as UTF-8 (or ANSI) text; every number counts as 0";
+
 const std::string surplus = "more than five entries; everything after the fifth is ignored";
-const std::string stopped = " is not a number; reading stopped there and the rest counts as 0";
+const std::string readingstopped = "; reading stopped there and the rest counts as 0";
+const std::string notanumber = " is not a number" + readingstopped;
 
 const readcase readcases[] = {
     {"final line break makes one more pass", example, 6, examplecells, {}},
@@ -120,7 +128,7 @@ const readcase readcases[] = {
      "\xEF\xBB\xBFx",
      1,
      {},
-     {"input.txt:1:1: 'x'" + stopped}},
+     {"input.txt:1:1: 'x'" + notanumber}},
     {"byte order mark alone",
      "\xEF\xBB\xBF",
      0,
@@ -130,14 +138,14 @@ const readcase readcases[] = {
      "\xEF\xBB",
      1,
      {},
-     {"input.txt:1:1: '\\xef\\xbb'" + stopped}},
+     {"input.txt:1:1: '\\xef\\xbb'" + notanumber}},
     {"empty file", "", 0, {}, {"input.txt: no entries; every number counts as 0"}},
     {"white space only", " \n\t\n", 1, {}, {"input.txt: no entries; every number counts as 0"}},
     {"letter for the third number of the second line",
      "1 90 80 70 60\n2 85 x 65 55\n3 100 90 80 70\n",
      2,
      {{1, 90, 80, 70, 60}, {2, 85}},
-     {"input.txt:2:6: 'x'" + stopped}},
+     {"input.txt:2:6: 'x'" + notanumber}},
     {"fractions and exponents",
      example.substr(0, example.rfind("5 95")) + "5 85.5 9.25e1 -0.5 1E-3\n",
      6,
@@ -176,12 +184,20 @@ const readcase readcases[] = {
      examplewith(4, {{5, 95, 85, 75}}),
      {"input.txt:1:68: the file ends inside entry 5, after 4 of its 5 numbers; "
       "the missing numbers count as 0"}},
-    {"number running into a word", "12abc 1", 1, {{12}}, {"input.txt:1:3: 'abc'" + stopped}},
-    {"exponent without digits", "1 2 1e", 1, {{1, 2}}, {"input.txt:1:5: '1e'" + stopped}},
-    {"exponent sign without digits", "1e+ 2", 1, {}, {"input.txt:1:1: '1e+'" + stopped}},
-    {"hexadecimal stops at the x", "0x10", 1, {{0}}, {"input.txt:1:2: 'x10'" + stopped}},
-    {"infinity is not a number", "1 inf", 1, {{1}}, {"input.txt:1:3: 'inf'" + stopped}},
-    {"lone sign", "- 5", 1, {}, {"input.txt:1:1: '-'" + stopped}},
+    {"number running into a word is quoted whole",
+     "12abc 1",
+     1,
+     {{12}},
+     {"input.txt:1:1: '12abc' is not a number (12 was read from its start)" + readingstopped}},
+    {"exponent without digits", "1 2 1e", 1, {{1, 2}}, {"input.txt:1:5: '1e'" + notanumber}},
+    {"exponent sign without digits", "1e+ 2", 1, {}, {"input.txt:1:1: '1e+'" + notanumber}},
+    {"hexadecimal stops at the x",
+     "0x10",
+     1,
+     {{0}},
+     {"input.txt:1:1: '0x10' is not a number (0 was read from its start)" + readingstopped}},
+    {"infinity is not a number", "1 inf", 1, {{1}}, {"input.txt:1:3: 'inf'" + notanumber}},
+    {"lone sign", "- 5", 1, {}, {"input.txt:1:1: '-'" + notanumber}},
     {"second point starts the next number",
      "1.2.3 4",
      1,
@@ -193,7 +209,7 @@ const readcase readcases[] = {
      "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz",
      1,
      {{7}},
-     {R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...')" + stopped}},
+     {R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...')" + notanumber}},
     {"number too large",
      "1 2 1e400 4 5",
      1,
@@ -206,6 +222,63 @@ const readcase readcases[] = {
      {{-largest}},
      {"input.txt:3:3: '-1e999' is out of range; it counts as -1.79769e+308, "
       "reading stopped there and the rest counts as 0"}},
+    {"typo in a number is quoted whole, from its start",
+     "1 90 80 70 60\n2 85 75 65 55\n3 100 8O 80 70\n4 70 60 50 40\n",
+     3,
+     examplewith(2, {{3, 100, 8}}),
+     {"input.txt:3:7: '8O' is not a number (8 was read from its start)" + readingstopped}},
+    {"decimal comma",
+     "1 90 80 70 60\n2 75,5 75 65 55\n",
+     2,
+     examplewith(1, {{2, 75}}),
+     {"input.txt:2:3: '75,5' is not a number (75 was read from its start; numbers take '.' as "
+      "the decimal point)" +
+      readingstopped}},
+    {"comma without a digit after it is no decimal comma",
+     "1 75,x",
+     1,
+     {{1, 75}},
+     {"input.txt:1:3: '75,x' is not a number (75 was read from its start)" + readingstopped}},
+    {"missing grade in a line shifts every later entry",
+     "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
+     5,
+     examplewith(1,
+                 {{2, 85, 75, 65, 3}, {100, 90, 80, 70, 4}, {70, 60, 50, 40, 5}, {95, 85, 75, 65}}),
+     {"input.txt:5:14: the file ends inside entry 5, after 4 of its 5 numbers; the missing "
+      "numbers count as 0",
+      "input.txt:2: this line holds 4 numbers" + shifted}},
+    {"extra number in a line shifts every later entry",
+     "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40 7\n5 95 85 75 65\n",
+     6,
+     examplewith(4, {{7, 5, 95, 85, 75}, {65}}),
+     {"input.txt:5:12: " + surplus, "input.txt:4: this line holds 6 numbers" + shifted}},
+    {"short last line shifts nothing",
+     "1 90 80 70 60\n2 85 75 65 55\n3 100 90\n",
+     3,
+     examplewith(2, {{3, 100, 90}}),
+     {"input.txt:3:9: the file ends inside entry 3, after 3 of its 5 numbers; the missing "
+      "numbers count as 0",
+      "input.txt: only 3 of 5 entries; the missing entries count as 0 in the averages"}},
+    {"clean input gets no note, however its lines hold the numbers",
+     "1 90 80 70 60\n2 85 75 65\n55 3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
+     6,
+     examplecells,
+     {}},
+    {"utf-16 little-endian",
+     "\xff\xfe"
+     "1\0 \0"
+     "2\0"s,
+     1,
+     {},
+     {utf16}},
+    {"utf-16 big-endian",
+     "\xfe\xff"
+     "\0"
+     "1\0 \0"
+     "2"s,
+     1,
+     {},
+     {utf16}},
     longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
                9007199254740992.0),
     longnumber("2 to the 53 plus 1 then zeros and a 1 rounds up", "9007199254740993." + zeros + "1",
@@ -330,7 +403,7 @@ TEST(readerror, isReportedNotTakenForTheEnd)
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(
         found[0].text,
-        "input.txt: read error: Is a directory; reading stopped there and the rest counts as 0");
+        "input.txt: read error: Is a directory; nothing was read, so every number counts as 0");
     std::fclose(infile);
     std::fclose(markers);
 }
