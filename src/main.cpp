@@ -8,9 +8,58 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
-int main()
+namespace {
+
+const char helptext[] =
+    "Usage: gradetable [--help | --version]\n"
+    "Reads input.txt in the current folder: five entries, each a key number and\n"
+    "four grades. Shows the table completed with each entry's total and a row of\n"
+    "column averages, and saves the same table as output.txt in that folder.\n"
+    "\n"
+    "Problems are reported on standard error, after the table. Exit status:\n"
+    "  0  a clean run: five entries, and the table was shown and saved\n"
+    "  1  input.txt had a problem; the table was still shown and saved\n"
+    "  2  the table could not be shown or saved\n"
+    "\n"
+#ifdef _WIN32
+    "The user guide, USERGUIDE.txt, is in the folder that holds gradetable.exe.\n";
+#else
+    "The manual: man gradetable\n";
+#endif
+
+const char versiontext[] =
+    "gradetable " GRADETABLE_VERSION "\n"
+    "Copyright (c) 2026 The gradetable developers. MIT licence: free to use, copy,\n"
+    "change and share; there is no warranty.\n";
+
+// --help or --version, whichever comes first, answers and ends the run
+// before any file is touched; any other argument is noted and ignored.
+const char* answerto(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0)
+            return helptext;
+        if (std::strcmp(argv[i], "--version") == 0)
+            return versiontext;
+    }
+    for (int i = 1; i < argc; ++i)
+        std::fprintf(stderr,
+                     "gradetable: ignoring the argument %s: gradetable takes none; "
+                     "see gradetable --help\n",
+                     quotedtext(argv[i]).c_str());
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (const char* answer = answerto(argc, argv)) {
+        bool shown = std::fputs(answer, stdout) >= 0 && std::fflush(stdout) == 0;
+        return shown ? 0 : 2;
+    }
 #ifdef SIGPIPE
     // A reader of standard output that has gone away must not end the run
     // before "output.txt" is saved; the failed write is reported instead.

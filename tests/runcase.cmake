@@ -7,6 +7,7 @@
 #   stdout      standard output, byte for byte
 #   output.txt  the file the run leaves; without it, the run must leave no
 #               file of that name (a directory or a link put there stays)
+#   args        optional: the program's arguments, one a line
 #   stdout-to   optional: "full" runs with standard output on /dev/full,
 #               "closed-pipe" on a pipe nobody reads; stdout is not compared
 #   shell       optional: a POSIX shell command run in the folder, which
@@ -43,6 +44,10 @@ endif()
 set(stdout_file "${work}/stdout")
 string(REPLACE "|" ";" launcher "${launcher}")
 set(command ${launcher} "${program}")
+if(EXISTS "${case}/args")
+    file(STRINGS "${case}/args" args)
+    list(APPEND command ${args})
+endif()
 if(EXISTS "${case}/stdout-to")
     file(STRINGS "${case}/stdout-to" stdout_to LIMIT_COUNT 1)
     if(stdout_to STREQUAL "full")
