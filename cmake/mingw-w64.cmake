@@ -9,3 +9,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Windows has no libgcc_s, libstdc++ or winpthread DLLs: link them in, so
+# that the program needs only the system's own DLLs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
