@@ -1,0 +1,18 @@
+# Renders the manual page as the Windows folder's user guide: plain text,
+# with Windows line breaks, so that Notepad shows it as it is.
+#
+#   cmake -Dmandoc=MANDOC -Dpage=gradetable.1 -Dguide=USERGUIDE.txt -P userguide.cmake
+cmake_minimum_required(VERSION 3.16)
+
+execute_process(COMMAND "${mandoc}" -T ascii -O width=78 "${page}"
+    OUTPUT_VARIABLE text
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${mandoc} could not render ${page}")
+endif()
+# mandoc shows bold and underline by overstriking: a byte, a backspace, a
+# byte.  Plain text keeps the last of each.
+string(ASCII 8 backspace)
+string(REGEX REPLACE "[^\n]${backspace}" "" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE "${guide}" "${text}")
