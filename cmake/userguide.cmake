@@ -1,10 +1,13 @@
 # Renders the manual page as the Windows folder's user guide: plain text,
 # with Windows line breaks, so that Notepad shows it as it is.
 #
-#   cmake -Dmandoc=MANDOC -Dpage=gradetable.1 -Dguide=USERGUIDE.txt -P userguide.cmake
+#   cmake -Dmandoc=MANDOC -Dpage=gradetable.1 -Dguide=USERGUIDE.txt
+#         -Dfooter="gradetable 1.0.0" -P userguide.cmake
 cmake_minimum_required(VERSION 3.16)
 
-execute_process(COMMAND "${mandoc}" -T ascii -O width=78 "${page}"
+# The footer names the program and its version, not the system that
+# rendered the page.
+execute_process(COMMAND "${mandoc}" -I "os=${footer}" -T ascii -O width=78 "${page}"
     OUTPUT_VARIABLE text
     RESULT_VARIABLE failed)
 if(failed)
