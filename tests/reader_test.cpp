@@ -347,6 +347,23 @@ INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases),
                              return name;
                          });
 
+// Reads an infile that fails somewhere; what it marked and reported.
+struct readback {
+    std::string markers;
+    problems found;
+};
+
+readback readfailing(std::FILE* infile, table& grades)
+{
+    std::FILE* markers = std::tmpfile();
+    readback got;
+    readentries(infile, markers, grades, got.found);
+    got.markers = contents(markers);
+    std::fclose(markers);
+    std::fclose(infile);
+    return got;
+}
+
 #ifdef __GLIBC__
 // Bytes, then one failed read, then the end: the first fread gets the
 // bytes and the error, the next one only the end.  The error must be
@@ -374,17 +391,13 @@ TEST(readerror, keepsTheReasonOfAReadThatReturnedBytes)
     failingfile file{"1 90 80 70 60\n2 85", false};
     std::FILE* infile = fopencookie(&file, "r", {readthenfail, nullptr, nullptr, nullptr});
     ASSERT_NE(infile, nullptr);
-    std::FILE* markers = std::tmpfile();
     table grades{};
-    problems found;
-    readentries(infile, markers, grades, found);
-    EXPECT_EQ(contents(markers), "XX");
+    readback got = readfailing(infile, grades);
+    EXPECT_EQ(got.markers, "XX");
     EXPECT_TRUE(samebits(grades[1][0], 2.0) && samebits(grades[1][1], 0.0));
-    ASSERT_EQ(found.size(), 1U);
-    EXPECT_EQ(found[0].text, "input.txt: read error: No space left on device; reading stopped "
-                             "there and the rest counts as 0");
-    std::fclose(infile);
-    std::fclose(markers);
+    ASSERT_EQ(got.found.size(), 1U);
+    EXPECT_EQ(got.found[0].text, "input.txt: read error: No space left on device; reading "
+                                 "stopped there and the rest counts as 0");
 }
 #endif
 
@@ -395,17 +408,13 @@ TEST(readerror, isReportedNotTakenForTheEnd)
 {
     std::FILE* infile = std::fopen(".", "r");
     ASSERT_NE(infile, nullptr);
-    std::FILE* markers = std::tmpfile();
     table grades{};
-    problems found;
-    readentries(infile, markers, grades, found);
-    EXPECT_EQ(contents(markers), "");
-    ASSERT_EQ(found.size(), 1U);
+    readback got = readfailing(infile, grades);
+    EXPECT_EQ(got.markers, "");
+    ASSERT_EQ(got.found.size(), 1U);
     EXPECT_EQ(
-        found[0].text,
+        got.found[0].text,
         "input.txt: read error: Is a directory; nothing was read, so every number counts as 0");
-    std::fclose(infile);
-    std::fclose(markers);
 }
 #endif
 
