@@ -336,10 +336,40 @@ bool isnumber(const decimal& d)
     return d.mantissa && (!d.exponent || d.exponentdigits);
 }
 
+long long powerof(const decimal& d)
+{
+    return d.shift + (d.exponentnegative ? -d.exponentvalue : d.exponentvalue);
+}
+
+// Most numbers are a few digits and a small power of ten, both exact as
+// doubles; one multiplication or division then rounds the value once,
+// correctly, so strtod is not needed.  Returns false for any other number.
+bool fastvalue(const decimal& d, double& value)
+{
+    static const double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int exactdigits = 15;  // below 2^53
+    constexpr long long exactpower = 22;
+    long long power = powerof(d);
+    if (d.sticky || d.kept == 0 || d.kept > exactdigits || power < -exactpower ||
+        power > exactpower)
+        return false;
+    double digits = 0;
+    for (int i = 0; i < d.kept; ++i)
+        digits = digits * 10 + (d.digits[i] - '0');
+    double scaled = power < 0 ? digits / tens[-power] : digits * tens[power];
+    value = d.negative ? -scaled : scaled;
+    return true;
+}
+
 // The value of the whole text, from its kept digits and its exponent:
 // strtod, in the "C" locale that the program never changes, rounds it.
 double valueof(const decimal& d)
 {
+    double value = 0;
+    if (fastvalue(d, value))
+        return value;
     char text[1 + keptdigits + 1 + 2 + 20];
     char* end = text;
     if (d.negative)
@@ -349,7 +379,7 @@ double valueof(const decimal& d)
     } else {
         std::memcpy(end, d.digits, static_cast<std::size_t>(d.kept));
         end += d.kept;
-        long long power = d.shift + (d.exponentnegative ? -d.exponentvalue : d.exponentvalue);
+        long long power = powerof(d);
         if (d.sticky) {
             *end++ = '1';
             --power;
