@@ -3,6 +3,7 @@
 // writing the finished table in the default floating-point notation.
 #include "gradetable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -142,8 +143,9 @@ void append(quote& q, const unsigned char* first, const unsigned char* last)
 {
     auto room = longestquote - q.size;
     auto length = static_cast<std::size_t>(last - first);
-    std::memcpy(q.text + q.size, first, length < room ? length : room);
-    q.size += length < room ? length : room;
+    auto kept = std::min(length, room);
+    std::memcpy(q.text + q.size, first, kept);
+    q.size += kept;
     if (length > room)
         q.more = true;
 }
@@ -235,26 +237,23 @@ void skipspace(reader& in)
     });
 }
 
-// Editors on Windows begin a UTF-8 file with a byte order mark; it is not
-// content.  The first fread fills the block unless the file is shorter.
-void skipbyteordermark(reader& in)
+// Editors on Windows begin a file with a byte order mark.  UTF-8's is not
+// content and is skipped.  Notepad's "Unicode" is UTF-16 with its mark:
+// formatted extraction reads no number from it, and neither does the
+// reader; only the message says what it is.  The first fread fills the
+// block unless the file is shorter.  Returns whether the file is UTF-16.
+bool readbyteordermark(reader& in)
 {
-    static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
-    if (peekbyte(in) != none && in.end >= sizeof mark &&
-        std::memcmp(in.block, mark, sizeof mark) == 0) {
-        in.next = sizeof mark;
-        in.linestart = sizeof mark;
+    static const unsigned char utf8[] = {0xEF, 0xBB, 0xBF};
+    if (peekbyte(in) == none)
+        return false;
+    if (in.end >= sizeof utf8 && std::memcmp(in.block, utf8, sizeof utf8) == 0) {
+        in.next = sizeof utf8;
+        in.linestart = sizeof utf8;
+        return false;
     }
-}
-
-// Notepad's "Unicode" is UTF-16 with a byte order mark.  Formatted
-// extraction reads no number from it, and neither does the reader; only the
-// message says what it is.
-bool beginsutf16(reader& in)
-{
-    return peekbyte(in) != none && in.end >= 2 &&
-           ((in.block[0] == 0xFF && in.block[1] == 0xFE) ||
-            (in.block[0] == 0xFE && in.block[1] == 0xFF));
+    return in.end >= 2 && ((in.block[0] == 0xFF && in.block[1] == 0xFE) ||
+                           (in.block[0] == 0xFE && in.block[1] == 0xFF));
 }
 
 // A run of digits of the integer part or, with fraction, of the fraction.
@@ -646,8 +645,7 @@ void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems&
     in.file = infile;
     in.block = block;
     findings seen;
-    seen.utf16 = beginsutf16(in);
-    skipbyteordermark(in);
+    seen.utf16 = readbyteordermark(in);
     // A pass starts whenever any byte is left, even only white space, as
     // the look-ahead of formatted input does; the summary row takes a sixth
     // entry, which the calculation overwrites, and there reading ends.
