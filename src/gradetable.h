@@ -17,9 +17,14 @@ constexpr int totalcolumn = fields;  // the entry's total, or the sum of the ave
 // Row by row; main zero-fills it, and every step works on it in place.
 using table = double[rows][columns];
 
+// Exit statuses; the larger wins.
+constexpr int cleanrun = 0;
+constexpr int inputproblem = 1;   // input.txt had a problem; the table was still shown and saved
+constexpr int outputproblem = 2;  // the table could not be shown or saved
+
 // Something a step could not do, for main to report after the table.
 struct problem {
-    int status;        // the exit status it calls for: 1 for input, 2 for output
+    int status;        // the exit status it calls for: inputproblem or outputproblem
     std::string text;  // "input.txt:2:7: ...", without the program's name
 };
 using problems = std::vector<problem>;

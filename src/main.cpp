@@ -34,9 +34,9 @@ const char versiontext[] =
     "Copyright (c) 2026 The gradetable developers. MIT licence: free to use, copy,\n"
     "change and share; there is no warranty.\n";
 
-// --help or --version, whichever comes first, answers and ends the run
-// before any file is touched; any other argument is noted and ignored.
-const char* answerto(int argc, char** argv)
+// The text of --help or --version, whichever comes first, or none: either
+// answers and ends the run before any file is touched.
+const char* optiontext(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0)
@@ -44,22 +44,28 @@ const char* answerto(int argc, char** argv)
         if (std::strcmp(argv[i], "--version") == 0)
             return versiontext;
     }
+    return nullptr;
+}
+
+// Any other argument changes nothing, but is named, in case it was meant.
+void noteignored(int argc, char** argv)
+{
     for (int i = 1; i < argc; ++i)
         std::fprintf(stderr,
                      "gradetable: ignoring the argument %s: gradetable takes none; "
                      "see gradetable --help\n",
                      quotedtext(argv[i]).c_str());
-    return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (const char* answer = answerto(argc, argv)) {
-        bool shown = std::fputs(answer, stdout) >= 0 && std::fflush(stdout) == 0;
-        return shown ? 0 : 2;
+    if (const char* text = optiontext(argc, argv)) {
+        bool shown = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+        return shown ? cleanrun : outputproblem;
     }
+    noteignored(argc, argv);
 #ifdef SIGPIPE
     // A reader of standard output that has gone away must not end the run
     // before "output.txt" is saved; the failed write is reported instead.
@@ -76,7 +82,7 @@ int main(int argc, char** argv)
     calculate(grades);
     display(grades, found);
     writefile(grades, found);
-    int status = 0;
+    int status = cleanrun;
     for (const problem& p : found) {
         std::fputs("gradetable: ", stderr);
         std::fputs(p.text.c_str(), stderr);

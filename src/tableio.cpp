@@ -1,63 +1,28 @@
 // The table as text: reading the entries from "input.txt" with the rules of
 // formatted extraction of a double (operator>> in the classic locale), and
 // writing the finished table in the default floating-point notation.
+//
+// The file follows the bytes: the block they are read into, the number they
+// make, the pass that stores the numbers in the table, the messages about
+// what the pass saw, and the table text written at the end.
 #include "gradetable.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 #include <sys/stat.h>
 
 namespace {
 
-constexpr int none = -1;         // what peekbyte gives when no byte is left
-constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
+// ---- The bytes: a block of the file, the line and column of each byte,
+// and the byte order mark at its start.
+
+constexpr int none = -1;  // what peekbyte gives when no byte is left
 constexpr std::size_t blocksize = 65536;
-
-// A number keeps at most this many significant digits, and a mark that a
-// dropped one was not zero.  The exact value of a double, or of a point
-// halfway between two, has at most 767 significant digits, so no such point
-// lies between the kept text and the whole one: both round alike.
-constexpr int keptdigits = 800;
-// An exponent this large already takes any kept digits past the range of a
-// double; larger ones are held at it.
-constexpr long long largestexponent = 1000000000000000;  // 1e15
-constexpr long long largestpower = 100000;
-
-constexpr std::size_t longestquote = 24;
-
-// Lines and columns count from 1; columns count bytes.
-struct place {
-    long long line;
-    long long column;
-};
-
-enum class outcome { stored, atend, skipped, nonumber, toolarge, unreadable };
-
-// The first bytes of a word, for a message; the rest is only noted.
-struct quote {
-    char text[longestquote]{};
-    std::size_t size = 0;
-    bool more = false;
-};
-
-// The word, a run of bytes between white space, that an extraction's text
-// belongs to.  Formatted extraction ends a number at the first byte that
-// cannot continue it, so "8O" is the number 8 and then the text "O"; a
-// message quotes the whole word and says what was read from it.
-constexpr int listedvalues = 3;
-
-struct word {
-    place at{};
-    quote text;                     // its bytes before the last extraction's text
-    int numbers = 0;                // the numbers read from it before that text
-    double values[listedvalues]{};  // the first of them
-};
 
 // The bytes' classes for the scanning loops.  The byte after the last one
 // read is always a NUL, in no class, so the loops need no bounds test.
@@ -84,59 +49,136 @@ bool isdigitbyte(unsigned char c)
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
+// Lines and columns count from 1; columns count bytes.
+struct place {
+    long long line;
+    long long column;
+};
+
+bool operator!=(place a, place b)
+{
+    return a.line != b.line || a.column != b.column;
+}
+
 // The reader keeps its own block of the file so that it can look one byte
 // ahead, scan in tight loops, and know the line and column of every byte.
-struct reader {
-    std::FILE* file = nullptr;
-    unsigned char* block = nullptr;  // blocksize bytes, and the NUL after the last
+// Once the first block is read, an empty block means the file has ended.
+struct source {
+    std::FILE* file;       // none once a Ctrl-Z has ended the file on Windows
+    unsigned char* block;  // blocksize bytes, and the NUL after the last
     std::size_t next = 0;
     std::size_t end = 0;
-    long long offset = 0;            // of block[0] in the file
-    long long line = 1;              // of the next byte
-    long long linestart = 0;         // offset of that line's first byte
-    bool ended = false;              // the end of the file, or a read error, was met
-    bool failed = false;             // an extraction failed, so every later one fails at once
-    int pendingerror = 0;            // errno of a read that failed after the block's bytes
-    int readerror = 0;               // errno of the failed read, once reading reached it
-    place tokenat{1, 1};             // where the text of the last extraction starts
-    quote token;                     // that text, as far as the extraction took it
-    word inword{{1, 1}, {}, 0, {}};  // the word that text belongs to
+    long long offset = 0;     // of block[0] in the file
+    long long line = 1;       // of the next byte
+    long long linestart = 0;  // offset of that line's first byte
+    int error = 0;            // errno of a failed read; no read follows it
 };
 
-// A number's text, as much of it as fixes its value.
-struct decimal {
-    char digits[keptdigits];  // significant digits: no leading zeros
-    int kept = 0;
-    bool negative = false;
-    bool mantissa = false;  // a digit before any exponent
-    bool sticky = false;    // a dropped digit was not zero
-    long long shift = 0;    // power of ten that makes the kept digits the value
-    bool exponent = false;  // an 'e' was taken
-    bool exponentdigits = false;
-    bool exponentnegative = false;
-    long long exponentvalue = 0;  // held at largestexponent
-};
+// Reads the block after the one used up.  A read that failed after
+// returning bytes leaves them in the block; the failure shows once they
+// are used up.
+bool readblock(source& in)
+{
+    in.offset += static_cast<long long>(in.end);
+    in.next = 0;
+    in.end = 0;
+    if (in.error == 0 && in.file != nullptr) {
+        errno = 0;
+        in.end = std::fread(in.block, 1, blocksize, in.file);
+        if (std::ferror(in.file) != 0)
+            in.error = errno != 0 ? errno : EIO;
+#ifdef _WIN32
+        // Windows programs take a Ctrl-Z as the end of a text file.  The
+        // file is read in binary mode, so this is the reader's own rule,
+        // the same under every C library.
+        if (const void* mark = std::memchr(in.block, 0x1a, in.end)) {
+            in.end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - in.block);
+            in.file = nullptr;
+        }
+#endif
+    }
+    in.block[in.end] = 0;
+    return in.end != 0;
+}
 
-// What readentries saw, for the report.
-struct findings {
-    bool utf16 = false;  // the file begins with a UTF-16 byte order mark
-    int numbers = 0;     // stored in the entry rows before reading stopped
-    outcome stop = outcome::atend;
-    place stopat{};  // the text that stopped reading, and what it stored
-    quote stoptext{};
-    double stopvalue = 0;
-    word stopword;         // the word of a text that is not a number
-    place endat{};         // just after the last number stored
-    bool surplus = false;  // something follows the fifth entry
-    place surplusat{};
-    // How many numbers each line holds, for a layout of one entry a line:
-    // the line being counted, and what the lines already counted held.
-    long long countedline = 0;
-    int onthisline = 0;
-    long long lines = 0;
-    long long fives = 0;
-    long long oddline = 0;  // the first line that does not hold five
-    int oddcount = 0;
+bool refill(source& in)
+{
+    return in.end != 0 && readblock(in);
+}
+
+// The errno of a failed read, once the bytes read before it are used up.
+int failedread(const source& in)
+{
+    return in.end == 0 ? in.error : 0;
+}
+
+int peekbyte(source& in)
+{
+    if (in.next == in.end && !refill(in))
+        return none;
+    return in.block[in.next];
+}
+
+place here(const source& in)
+{
+    return {in.line, in.offset + static_cast<long long>(in.next) - in.linestart + 1};
+}
+
+// Takes the bytes that scan accepts, block after block.  scan gets the
+// first byte and returns the first one it does not take, which the NUL
+// after the block always is.
+template <typename Scan> void takewhile(source& in, Scan scan)
+{
+    do {
+        const unsigned char* first = in.block + in.next;
+        in.next = static_cast<std::size_t>(scan(first) - in.block);
+    } while (in.next == in.end && refill(in));
+}
+
+void skipspace(source& in)
+{
+    takewhile(in, [&in](const unsigned char* p) {
+        for (;;) {
+            while (spaces.of[*p] == blank)
+                ++p;
+            if (*p != '\n')
+                return p;
+            ++p;
+            ++in.line;
+            in.linestart = in.offset + (p - in.block);
+        }
+    });
+}
+
+// Reads the first block.  Editors on Windows begin a file with a byte
+// order mark.  UTF-8's is not content and is skipped.  Notepad's "Unicode"
+// is UTF-16 with its mark: formatted extraction reads no number from it,
+// and neither does the reader; only the message says what it is.  The
+// first fread fills the block unless the file is shorter.  Returns whether
+// the file is UTF-16.
+bool readbyteordermark(source& in)
+{
+    static const unsigned char utf8[] = {0xEF, 0xBB, 0xBF};
+    if (!readblock(in))
+        return false;
+    if (in.end >= sizeof utf8 && std::memcmp(in.block, utf8, sizeof utf8) == 0) {
+        in.next = sizeof utf8;
+        in.linestart = sizeof utf8;
+        return false;
+    }
+    return in.end >= 2 && ((in.block[0] == 0xFF && in.block[1] == 0xFE) ||
+                           (in.block[0] == 0xFE && in.block[1] == 0xFF));
+}
+
+// ---- The number: what formatted extraction takes as one, and its value.
+
+// A message quotes at most this many bytes of a text; the rest is only noted.
+constexpr std::size_t longestquote = 24;
+
+struct quote {
+    char text[longestquote]{};
+    std::size_t size = 0;
+    bool more = false;
 };
 
 void append(quote& q, const unsigned char* first, const unsigned char* last)
@@ -158,146 +200,97 @@ void append(quote& q, const quote& more)
         q.more = true;
 }
 
-// Moves on to the next block; false at the end of the file or once a read
-// has failed.  A read that failed after returning bytes is reported only
-// when those bytes are used up, with its own errno.
-bool refill(reader& in)
+// takewhile, noting what it took in text.
+template <typename Scan> void take(source& in, quote& text, Scan scan)
 {
-    if (in.ended)
-        return false;
-    in.offset += static_cast<long long>(in.end);
-    in.next = 0;
-    in.end = 0;
-    if (in.pendingerror == 0) {
-        errno = 0;
-        in.end = std::fread(in.block, 1, blocksize, in.file);
-        if (std::ferror(in.file) != 0)
-            in.pendingerror = errno != 0 ? errno : EIO;
-    }
-    in.block[in.end] = 0;
-    if (in.end == 0) {
-        in.ended = true;
-        in.readerror = in.pendingerror;
-    }
-    return in.end != 0;
-}
-
-int peekbyte(reader& in)
-{
-    if (in.next == in.end && !refill(in))
-        return none;
-    return in.block[in.next];
-}
-
-place here(const reader& in)
-{
-    return {in.line, in.offset + static_cast<long long>(in.next) - in.linestart + 1};
-}
-
-// Takes the bytes that scan accepts, block after block.  scan gets the
-// first byte and returns the first one it does not take, which the NUL
-// after the block always is.
-template <typename Scan> void takewhile(reader& in, Scan scan)
-{
-    do {
-        const unsigned char* first = in.block + in.next;
-        in.next = static_cast<std::size_t>(scan(first) - in.block);
-    } while (in.next == in.end && refill(in));
-}
-
-// The same, keeping the bytes taken for messages.
-template <typename Scan> void taketoken(reader& in, Scan scan)
-{
-    takewhile(in, [&in, &scan](const unsigned char* first) {
+    takewhile(in, [&text, &scan](const unsigned char* first) {
         const unsigned char* last = scan(first);
-        append(in.token, first, last);
+        append(text, first, last);
         return last;
     });
 }
 
 // Only after peekbyte has shown that there is a byte, and never a line break.
-void takebyte(reader& in)
+void takebyte(source& in, quote& text)
 {
-    append(in.token, in.block + in.next, in.block + in.next + 1);
+    append(text, in.block + in.next, in.block + in.next + 1);
     ++in.next;
 }
 
-void skipspace(reader& in)
+// A number keeps at most this many significant digits, and a mark that a
+// dropped one was not zero.  The exact value of a double, or of a point
+// halfway between two, has at most 767 significant digits, so no such point
+// lies between the kept text and the whole one: both round alike.
+constexpr int keptdigits = 800;
+// An exponent this large already takes any kept digits past the range of a
+// double; larger ones are held at it, and so is the power of ten that
+// goes to the conversion.
+constexpr long long largestexponent = 1000000000000000;  // 1e15
+constexpr long long largestpower = 100000;
+
+// A number's text, as much of it as fixes its value: 0.DIGITS times ten
+// to the power of where the point falls among them, plus the exponent.
+struct decimal {
+    bool negative = false;
+    long long digits = 0;   // of the mantissa, leading zeros too
+    long long first = -1;   // how many of them come before the first that is not zero
+    long long point = -1;   // how many come before the point
+    char kept[keptdigits];  // significant digits, from the first that is not zero
+    int keptcount = 0;
+    bool sticky = false;    // a dropped digit was not zero
+    bool exponent = false;  // an 'e' was taken
+    bool exponentnegative = false;
+    long long exponentdigits = 0;
+    long long exponentvalue = 0;  // held at largestexponent
+};
+
+// A run of mantissa digits, [first, last).
+void adddigits(decimal& d, const unsigned char* first, const unsigned char* last)
 {
-    takewhile(in, [&in](const unsigned char* p) {
-        for (;;) {
-            while (spaces.of[*p] == blank)
-                ++p;
-            if (*p != '\n')
-                return p;
+    const unsigned char* p = first;
+    if (d.first < 0) {
+        while (p != last && *p == '0')
             ++p;
-            ++in.line;
-            in.linestart = in.offset + (p - in.block);
-        }
-    });
-}
-
-// Editors on Windows begin a file with a byte order mark.  UTF-8's is not
-// content and is skipped.  Notepad's "Unicode" is UTF-16 with its mark:
-// formatted extraction reads no number from it, and neither does the
-// reader; only the message says what it is.  The first fread fills the
-// block unless the file is shorter.  Returns whether the file is UTF-16.
-bool readbyteordermark(reader& in)
-{
-    static const unsigned char utf8[] = {0xEF, 0xBB, 0xBF};
-    if (peekbyte(in) == none)
-        return false;
-    if (in.end >= sizeof utf8 && std::memcmp(in.block, utf8, sizeof utf8) == 0) {
-        in.next = sizeof utf8;
-        in.linestart = sizeof utf8;
-        return false;
+        if (p != last)
+            d.first = d.digits + (p - first);
     }
-    return in.end >= 2 && ((in.block[0] == 0xFF && in.block[1] == 0xFE) ||
-                           (in.block[0] == 0xFE && in.block[1] == 0xFF));
+    auto room = static_cast<std::ptrdiff_t>(keptdigits - d.keptcount);
+    auto kept = std::min(last - p, room);
+    std::memcpy(d.kept + d.keptcount, p, static_cast<std::size_t>(kept));
+    d.keptcount += static_cast<int>(kept);
+    unsigned char nonzero = 0;
+    for (p += kept; p != last; ++p)
+        nonzero |= static_cast<unsigned char>(*p - '0');
+    if (nonzero != 0)
+        d.sticky = true;
+    d.digits += last - first;
 }
 
-// A run of digits of the integer part or, with fraction, of the fraction.
-// Leading zeros fix no digit; in a fraction they shift the value.  Past the
-// kept digits, a digit of the integer part shifts it too, and any dropped
-// digit that is not zero is noted.
-void scandigits(reader& in, decimal& d, bool fraction)
+// Digits with at most one point among them.
+void scanmantissa(source& in, quote& text, decimal& d)
 {
-    taketoken(in, [&d, fraction](const unsigned char* p) {
-        const unsigned char* first = p;
-        if (d.kept == 0) {
-            while (*p == '0')
+    take(in, text, [&d](const unsigned char* p) {
+        for (;;) {
+            const unsigned char* run = p;
+            while (isdigitbyte(*p))
                 ++p;
-            if (fraction)
-                d.shift -= p - first;
+            adddigits(d, run, p);
+            if (*p != '.' || d.point >= 0)
+                return p;
+            d.point = d.digits;
+            ++p;
         }
-        while (d.kept < keptdigits && isdigitbyte(*p)) {
-            d.digits[d.kept++] = static_cast<char>(*p++);
-            if (fraction)
-                --d.shift;
-        }
-        const unsigned char* dropped = p;
-        unsigned char nonzero = 0;
-        while (isdigitbyte(*p))
-            nonzero |= static_cast<unsigned char>(*p++ - '0');
-        if (!fraction)
-            d.shift += p - dropped;
-        if (nonzero != 0)
-            d.sticky = true;
-        if (p != first)
-            d.mantissa = true;
-        return p;
     });
 }
 
-void scanexponent(reader& in, decimal& d)
+void scanexponent(source& in, quote& text, decimal& d)
 {
-    taketoken(in, [&d](const unsigned char* p) {
+    take(in, text, [&d](const unsigned char* p) {
         const unsigned char* first = p;
         for (; isdigitbyte(*p); ++p)
             if (d.exponentvalue < largestexponent)
                 d.exponentvalue = d.exponentvalue * 10 + (*p - '0');
-        if (p != first)
-            d.exponentdigits = true;
+        d.exponentdigits += p - first;
         return p;
     });
 }
@@ -305,208 +298,266 @@ void scanexponent(reader& in, decimal& d)
 // Takes what formatted extraction takes as a number: a sign, digits with at
 // most one point, then an exponent once a digit has been seen.  The text may
 // still not be a number ("-", ".", "1e").
-void scannumber(reader& in, decimal& d)
+void scannumber(source& in, quote& text, decimal& d)
 {
     int c = peekbyte(in);
     if (c == '+' || c == '-') {
         d.negative = c == '-';
-        takebyte(in);
+        takebyte(in, text);
     }
-    scandigits(in, d, false);
-    if (peekbyte(in) == '.') {
-        takebyte(in);
-        scandigits(in, d, true);
-    }
+    scanmantissa(in, text, d);
     c = peekbyte(in);
-    if ((c == 'e' || c == 'E') && d.mantissa) {
+    if ((c == 'e' || c == 'E') && d.digits != 0) {
         d.exponent = true;
-        takebyte(in);
+        takebyte(in, text);
         c = peekbyte(in);
         if (c == '+' || c == '-') {
             d.exponentnegative = c == '-';
-            takebyte(in);
+            takebyte(in, text);
         }
-        scanexponent(in, d);
+        scanexponent(in, text, d);
     }
 }
 
 bool isnumber(const decimal& d)
 {
-    return d.mantissa && (!d.exponent || d.exponentdigits);
+    return d.digits != 0 && (!d.exponent || d.exponentdigits != 0);
 }
 
+// The power of ten that makes the kept digits, read as an integer, the
+// value: from where the point falls among the digits, and the exponent.
 long long powerof(const decimal& d)
 {
-    return d.shift + (d.exponentnegative ? -d.exponentvalue : d.exponentvalue);
+    long long point = d.point >= 0 ? d.point : d.digits;
+    long long exponent = d.exponentnegative ? -d.exponentvalue : d.exponentvalue;
+    return point - d.first - d.keptcount + exponent;
 }
 
-// Most numbers are a few digits and a small power of ten, both exact as
-// doubles; one multiplication or division then rounds the value once,
-// correctly, so strtod is not needed.  Returns false for any other number.
-bool fastvalue(const decimal& d, double& value)
+// "DIGITSeP": the kept digits, a 1 after them for any dropped digit that was
+// not zero (it rounds as the whole text does), and the power.  Returns its end.
+char* decimaltext(const decimal& d, char* text, char* last)
 {
-    static const double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr int exactdigits = 15;  // below 2^53
-    constexpr long long exactpower = 22;
+    std::memcpy(text, d.kept, static_cast<std::size_t>(d.keptcount));
+    char* end = text + d.keptcount;
     long long power = powerof(d);
-    if (d.sticky || d.kept == 0 || d.kept > exactdigits || power < -exactpower ||
-        power > exactpower)
-        return false;
-    double digits = 0;
-    for (int i = 0; i < d.kept; ++i)
-        digits = digits * 10 + (d.digits[i] - '0');
-    double scaled = power < 0 ? digits / tens[-power] : digits * tens[power];
-    value = d.negative ? -scaled : scaled;
-    return true;
+    if (d.sticky) {
+        *end++ = '1';
+        --power;
+    }
+    *end++ = 'e';
+    return std::to_chars(end, last, std::clamp(power, -largestpower, largestpower)).ptr;
 }
 
-// The value of the whole text, from its kept digits and its exponent:
-// strtod, in the "C" locale that the program never changes, rounds it.
-double valueof(const decimal& d)
+enum class outcome { stored, atend, nonumber, toolarge, unreadable };
+
+// The value of a number's whole text, rounded once.  Where it is too large
+// for a double, formatted extraction stores the largest double of its sign
+// and fails; where it is too small, it stores 0 of its sign.
+outcome convert(const decimal& d, double& value)
 {
-    double value = 0;
-    if (fastvalue(d, value))
-        return value;
-    char text[1 + keptdigits + 1 + 2 + 20];
-    char* end = text;
-    if (d.negative)
-        *end++ = '-';
-    if (d.kept == 0) {
-        *end++ = '0';
-    } else {
-        std::memcpy(end, d.digits, static_cast<std::size_t>(d.kept));
-        end += d.kept;
-        long long power = powerof(d);
-        if (d.sticky) {
-            *end++ = '1';
-            --power;
+    outcome got = outcome::stored;
+    value = 0;
+    if (d.first >= 0) {
+        char text[keptdigits + 1 + 1 + 20];
+        char* end = decimaltext(d, text, text + sizeof text);
+        if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+            // The value is 0.DIGITS times ten to this: at least 1 if it is
+            // positive, so too large; below 1 otherwise, so too small.
+            bool toolarge = powerof(d) + d.keptcount > 0;
+            value = toolarge ? std::numeric_limits<double>::max() : 0;
+            got = toolarge ? outcome::toolarge : outcome::stored;
         }
-        power = power < -largestpower ? -largestpower : power > largestpower ? largestpower : power;
-        *end++ = 'e';
-        end = std::to_chars(end, text + sizeof text - 1, power).ptr;
     }
-    *end = '\0';
-    return std::strtod(text, nullptr);
+    if (d.negative)
+        value = -value;
+    return got;
 }
 
 // The rest of a word that is not a number, for the message: enough to
 // quote it, never the rest of the file.
-void scanword(reader& in)
+void scanword(source& in, quote& text)
 {
     int c;
-    while (!in.token.more && (c = peekbyte(in)) != none && spaces.of[c] == other)
-        takebyte(in);
+    while (!text.more && (c = peekbyte(in)) != none && spaces.of[c] == other)
+        takebyte(in, text);
 }
 
-// One formatted extraction into cell, which holds 0: on failure the cell
-// keeps 0, except that a number too large keeps the largest double, and
-// the reader fails.
-outcome extract(reader& in, double& cell)
+// ---- The pass: one extraction after another into the table, as the
+// reading loop of formatted input makes them, noting what was seen.
+
+// What one formatted extraction took.
+struct taken {
+    outcome got = outcome::atend;
+    place at{};        // where its text starts
+    quote text;        // that text, as far as the extraction took it
+    double value = 0;  // what it stores: a number, or the largest double for one too large
+};
+
+taken extract(source& in)
 {
-    if (in.failed || in.ended) {
-        in.failed = true;
-        return outcome::skipped;
-    }
-    long long before = in.offset + static_cast<long long>(in.next);
+    taken t;
     skipspace(in);
-    in.tokenat = here(in);
-    in.token = {};
-    if (in.offset + static_cast<long long>(in.next) != before)
-        in.inword = {in.tokenat, {}, 0, {}};
+    t.at = here(in);
     if (in.next == in.end) {
-        in.failed = true;
-        return in.readerror != 0 ? outcome::unreadable : outcome::atend;
+        t.got = failedread(in) != 0 ? outcome::unreadable : outcome::atend;
+        return t;
     }
     decimal d;
-    scannumber(in, d);
-    if (in.readerror != 0) {
-        in.failed = true;
-        return outcome::unreadable;
+    scannumber(in, t.text, d);
+    if (failedread(in) != 0) {
+        t.got = outcome::unreadable;
+    } else if (!isnumber(d)) {
+        scanword(in, t.text);
+        t.got = outcome::nonumber;
+    } else {
+        t.got = convert(d, t.value);
     }
-    if (!isnumber(d)) {
-        in.failed = true;
-        scanword(in);
-        return outcome::nonumber;
-    }
-    double value = valueof(d);
-    if (std::isinf(value)) {
-        cell = std::copysign(std::numeric_limits<double>::max(), value);
-        in.failed = true;
-        return outcome::toolarge;
-    }
-    cell = value;
-    word& w = in.inword;
-    append(w.text, in.token);
-    if (w.numbers < listedvalues)
-        w.values[w.numbers] = value;
-    ++w.numbers;
-    return outcome::stored;
+    return t;
 }
 
-// Nothing can be read once an extraction has failed or met the end: this is
-// the look-ahead that decides whether another pass runs.
-bool morebytes(reader& in)
+// The word, a run of bytes between white space, that an extraction's text
+// belongs to.  Formatted extraction ends a number at the first byte that
+// cannot continue it, so "8O" is the number 8 and then the text "O"; a
+// message quotes the whole word and says what was read from it.
+constexpr int listedvalues = 3;
+
+struct word {
+    place at{1, 1};
+    quote text;                     // its bytes before the last extraction's text
+    int numbers = 0;                // the numbers read from it before that text
+    double values[listedvalues]{};  // the first of them
+};
+
+void addnumber(word& w, const taken& t)
 {
-    return !in.failed && !in.ended && peekbyte(in) != none;
+    append(w.text, t.text);
+    if (w.numbers < listedvalues)
+        w.values[w.numbers] = t.value;
+    ++w.numbers;
 }
 
+// How many numbers each line holds, for a layout of one entry a line.
 // Lines are counted as numbers are stored, in any row: a line's count is
 // known once a number turns up on a later line.
-void countline(findings& seen)
+struct linecounts {
+    long long line = 0;     // the line being counted
+    int numbers = 0;        // the numbers on it so far
+    long long lines = 0;    // the lines already counted
+    long long fives = 0;    // those that hold five numbers
+    long long oddline = 0;  // the first that does not
+    int oddcount = 0;
+};
+
+void countline(linecounts& c)
 {
-    if (seen.onthisline == 0)
+    if (c.numbers == 0)
         return;
-    ++seen.lines;
-    if (seen.onthisline == fields)
-        ++seen.fives;
-    else if (seen.oddline == 0) {
-        seen.oddline = seen.countedline;
-        seen.oddcount = seen.onthisline;
+    ++c.lines;
+    if (c.numbers == fields)
+        ++c.fives;
+    else if (c.oddline == 0) {
+        c.oddline = c.line;
+        c.oddcount = c.numbers;
     }
-    seen.onthisline = 0;
+    c.numbers = 0;
 }
 
-void countnumber(findings& seen, long long line)
+void countnumber(linecounts& c, long long line)
 {
-    if (line != seen.countedline) {
-        countline(seen);
-        seen.countedline = line;
+    if (line != c.line) {
+        countline(c);
+        c.line = line;
     }
-    ++seen.onthisline;
+    ++c.numbers;
 }
 
-void note(findings& seen, const reader& in, int row, outcome got, double cell)
+// What the pass saw, for the messages.
+struct findings {
+    bool utf16 = false;  // the file begins with a UTF-16 byte order mark
+    int numbers = 0;     // stored in the entry rows before reading stopped
+    place endat{};       // just after the last of them
+    taken stop;          // the extraction in an entry row that stopped reading
+    place surplusat{};   // what follows the fifth entry; line 0 if nothing does
+    linecounts lines;
+};
+
+// The summary row takes a sixth entry, which the calculation overwrites;
+// anything there is the surplus.  In an entry row, an extraction that did
+// not store a number is the one that stopped reading.
+void see(findings& seen, int row, const taken& t, place after)
 {
-    if (got == outcome::stored)
-        countnumber(seen, in.tokenat.line);
     if (row == summaryrow) {
-        if (!seen.surplus &&
-            (got == outcome::stored || got == outcome::nonumber || got == outcome::toolarge)) {
-            seen.surplus = true;
-            seen.surplusat = in.tokenat;
-        }
-        return;
-    }
-    if (got == outcome::stored) {
+        bool something =
+            t.got == outcome::stored || t.got == outcome::nonumber || t.got == outcome::toolarge;
+        if (something && seen.surplusat.line == 0)
+            seen.surplusat = t.at;
+    } else if (t.got == outcome::stored) {
         ++seen.numbers;
-        seen.endat = here(in);
-    } else if (got != outcome::skipped) {
-        seen.stop = got;
-        seen.stopat = in.tokenat;
-        seen.stoptext = in.token;
-        seen.stopvalue = cell;
-        seen.stopword = in.inword;
+        seen.endat = after;
+    } else {
+        seen.stop = t;
     }
 }
 
-// The default floating-point notation of formatted output: %g with six
-// significant digits, "." for the decimal point in every locale.
-char* putnumber(char* first, char* last, double value)
+void report(const findings& seen, const word& last, const source& in, problems& found);
+std::string cannotopen(int error);
+
+}  // namespace
+
+void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems& found)
 {
-    return std::to_chars(first, last, value, std::chars_format::general, 6).ptr;
+    // Not zero-filled: nothing but what fread stored, and the NUL after it,
+    // is ever looked at.
+    unsigned char block[blocksize + 1];
+    source in{infile, block};
+    findings seen;
+    seen.utf16 = readbyteordermark(in);
+    word current;
+    place after = here(in);  // where the last extraction stopped
+    bool failed = false;
+    // A pass starts whenever any byte is left, even only white space, as
+    // the look-ahead of formatted input does.
+    for (int row = 0; row < rows && !failed && peekbyte(in) != none; ++row) {
+        for (int column = 0; column < fields && !failed; ++column) {
+            taken t = extract(in);
+            // A word starts after white space; an extraction right where
+            // the last one stopped goes on in the same word.
+            if (t.at != after)
+                current = {t.at, {}, 0, {}};
+            after = here(in);
+            if (t.got == outcome::stored) {
+                countnumber(seen.lines, t.at.line);
+                addnumber(current, t);
+            }
+            failed = t.got != outcome::stored;
+            grades[row][column] = t.value;
+            see(seen, row, t, after);
+        }
+        std::fputc('X', markers);
+    }
+    report(seen, current, in, found);
 }
+
+void readfile(table& grades, problems& found)
+{
+    std::fputc('X', stdout);
+    errno = 0;
+    std::FILE* infile = std::fopen("input.txt", "rb");
+    if (infile == nullptr) {
+        found.push_back({inputproblem, cannotopen(errno)});
+        return;
+    }
+    readentries(infile, stdout, grades, found);
+    std::fclose(infile);
+}
+
+namespace {
+
+// ---- The messages: every text that tells the user what was seen.
+
+const char everyzero[] = "every number counts as 0";
+const char reststopped[] = "reading stopped there and the rest counts as 0";
+const char notsaved[] = "the table was not saved";
 
 std::string position(place at)
 {
@@ -537,22 +588,16 @@ std::string reason(int error)
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
-// Too few numbers, or too many.
-template <typename Add> void reportcounts(const findings& seen, Add add)
+std::string cannotopen(int error)
 {
-    int begun = (seen.numbers + fields - 1) / fields;
-    if (seen.numbers % fields != 0)
-        add(position(seen.endat) + "the file ends inside entry " + std::to_string(begun) +
-            ", after " + std::to_string(seen.numbers % fields) + " of its " +
-            std::to_string(fields) + " numbers; the missing numbers count as 0");
-    if (begun == 0)
-        add("input.txt: no entries; every number counts as 0");
-    else if (begun < entries)
-        add("input.txt: only " + std::to_string(begun) + " of " + std::to_string(entries) +
-            " entries; the missing entries count as 0 in the averages");
-    if (seen.surplus)
-        add(position(seen.surplusat) +
-            "more than five entries; everything after the fifth is ignored");
+    return "input.txt: cannot open: " + reason(error) + "; " + everyzero;
+}
+
+std::string readerror(int error, bool nothingread)
+{
+    return "input.txt: read error: " + reason(error) +
+           (nothingread ? std::string("; nothing was read, so ") + everyzero
+                        : std::string("; ") + reststopped);
 }
 
 // "8 was", "1.2 and 0.3 were", "1, 2, 3 and 2 more were".
@@ -573,105 +618,103 @@ std::string numberlist(const word& w)
 
 // A word that began as a number is quoted whole, from its first byte; a
 // comma and a digit right after the number read is a decimal comma.
-std::string notanumber(const findings& seen)
+std::string notanumber(const taken& stop, const word& w)
 {
-    const word& w = seen.stopword;
     if (w.numbers == 0)
-        return position(seen.stopat) + quoted(seen.stoptext) + " is not a number";
+        return position(stop.at) + quoted(stop.text) + " is not a number; " + reststopped;
     quote whole = w.text;
-    append(whole, seen.stoptext);
-    const quote& rest = seen.stoptext;
+    append(whole, stop.text);
+    const quote& rest = stop.text;
     bool decimalcomma = rest.size >= 2 && rest.text[0] == ',' &&
                         isdigitbyte(static_cast<unsigned char>(rest.text[1]));
     return position(w.at) + quoted(whole) + " is not a number (" + numberlist(w) +
            " read from its start" +
-           (decimalcomma ? "; numbers take '.' as the decimal point" : "") + ")";
+           (decimalcomma ? "; numbers take '.' as the decimal point" : "") + "); " + reststopped;
+}
+
+std::string outofrange(const taken& stop)
+{
+    return position(stop.at) + quoted(stop.text) + " is out of range; it counts as " +
+           numbertext(stop.value) + ", " + reststopped;
+}
+
+// Too few numbers, or too many.
+template <typename Add> void reportcounts(const findings& seen, Add add)
+{
+    int begun = (seen.numbers + fields - 1) / fields;
+    if (seen.numbers % fields != 0)
+        add(position(seen.endat) + "the file ends inside entry " + std::to_string(begun) +
+            ", after " + std::to_string(seen.numbers % fields) + " of its " +
+            std::to_string(fields) + " numbers; the missing numbers count as 0");
+    if (begun == 0)
+        add(std::string("input.txt: no entries; ") + everyzero);
+    else if (begun < entries)
+        add("input.txt: only " + std::to_string(begun) + " of " + std::to_string(entries) +
+            " entries; the missing entries count as 0 in the averages");
+    if (seen.surplusat.line != 0)
+        add(position(seen.surplusat) +
+            "more than five entries; everything after the fifth is ignored");
 }
 
 // When most lines that hold numbers hold five, the file is laid out one
 // entry a line, and a line that holds another count shifts every entry
 // after it.  Only lines followed by another that holds a number are
 // counted: the last one may hold more than was read, and shifts nothing.
-std::string shiftednote(const findings& seen)
+std::string shiftednote(const linecounts& c)
 {
-    if (seen.oddline == 0 || 2 * seen.fives <= seen.lines)
+    if (c.oddline == 0 || 2 * c.fives <= c.lines)
         return "";
-    return "input.txt:" + std::to_string(seen.oddline) + ": this line holds " +
-           std::to_string(seen.oddcount) + (seen.oddcount == 1 ? " number" : " numbers") +
+    return "input.txt:" + std::to_string(c.oddline) + ": this line holds " +
+           std::to_string(c.oddcount) + (c.oddcount == 1 ? " number" : " numbers") +
            ", the others 5; entries are read five numbers at a time, so every entry after "
            "it is shifted";
 }
 
-void report(const findings& seen, const reader& in, problems& found)
+// last is the word that the last extraction's text belongs to.
+void report(const findings& seen, const word& last, const source& in, problems& found)
 {
-    auto add = [&found](std::string text) { found.push_back({1, std::move(text)}); };
+    auto add = [&found](std::string text) { found.push_back({inputproblem, std::move(text)}); };
     if (seen.utf16) {
         add("input.txt: the file is UTF-16 text, from which no number can be read; save it "
-            "as UTF-8 (or ANSI) text; every number counts as 0");
+            "as UTF-8 (or ANSI) text; " +
+            std::string(everyzero));
         return;
     }
-    if (in.readerror != 0) {
-        add("input.txt: read error: " + reason(in.readerror) +
-            (in.offset == 0 ? "; nothing was read, so every number counts as 0"
-                            : "; reading stopped there and the rest counts as 0"));
+    if (failedread(in) != 0) {
+        add(readerror(failedread(in), in.offset == 0));
         return;
     }
-    switch (seen.stop) {
+    switch (seen.stop.got) {
     case outcome::nonumber:
-        add(notanumber(seen) + "; reading stopped there and the rest counts as 0");
+        add(notanumber(seen.stop, last));
         break;
     case outcome::toolarge:
-        add(position(seen.stopat) + quoted(seen.stoptext) + " is out of range; it counts as " +
-            numbertext(seen.stopvalue) + ", reading stopped there and the rest counts as 0");
+        add(outofrange(seen.stop));
         break;
     default:
         reportcounts(seen, add);
         break;
     }
-    bool clean = seen.stop == outcome::atend && seen.numbers == entries * fields && !seen.surplus;
-    std::string shifted = clean ? "" : shiftednote(seen);
+    bool clean = seen.stop.got == outcome::atend && seen.numbers == entries * fields &&
+                 seen.surplusat.line == 0;
+    std::string shifted = clean ? "" : shiftednote(seen.lines);
     if (!shifted.empty())
         add(shifted);
 }
 
+// ---- The table text: six values a line in the default floating-point
+// notation, on the console and in "output.txt".
+
+constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
+
+// The default floating-point notation of formatted output: %g with six
+// significant digits, "." for the decimal point in every locale.
+char* putnumber(char* first, char* last, double value)
+{
+    return std::to_chars(first, last, value, std::chars_format::general, 6).ptr;
+}
+
 }  // namespace
-
-void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems& found)
-{
-    // Not zero-filled: nothing but what fread stored, and the NUL after it,
-    // is ever looked at.
-    unsigned char block[blocksize + 1];
-    reader in;
-    in.file = infile;
-    in.block = block;
-    findings seen;
-    seen.utf16 = readbyteordermark(in);
-    // A pass starts whenever any byte is left, even only white space, as
-    // the look-ahead of formatted input does; the summary row takes a sixth
-    // entry, which the calculation overwrites, and there reading ends.
-    for (int row = 0; row < rows && morebytes(in); ++row) {
-        for (int column = 0; column < fields; ++column) {
-            outcome got = extract(in, grades[row][column]);
-            note(seen, in, row, got, grades[row][column]);
-        }
-        std::fputc('X', markers);
-    }
-    report(seen, in, found);
-}
-
-void readfile(table& grades, problems& found)
-{
-    std::fputc('X', stdout);
-    errno = 0;
-    std::FILE* infile = std::fopen("input.txt", "r");
-    if (infile == nullptr) {
-        found.push_back(
-            {1, "input.txt: cannot open: " + reason(errno) + "; every number counts as 0"});
-        return;
-    }
-    readentries(infile, stdout, grades, found);
-    std::fclose(infile);
-}
 
 std::string quotedtext(const std::string& text)
 {
@@ -714,8 +757,8 @@ void display(const table& grades, problems& found)
 {
     int error = writetable(grades, stdout);
     if (error != 0)
-        found.push_back({2, "standard output: write error: " + reason(error) +
-                                "; the table could not be shown"});
+        found.push_back({outputproblem, "standard output: write error: " + reason(error) +
+                                            "; the table could not be shown"});
 }
 
 void writefile(const table& grades, problems& found)
@@ -727,16 +770,17 @@ void writefile(const table& grades, problems& found)
         struct stat existing {};
         const char* what =
             stat("output.txt", &existing) == 0 ? "cannot open for writing" : "cannot create";
-        found.push_back({2, std::string("output.txt: ") + what + ": " + reason(error) +
-                                "; the table was not saved"});
+        found.push_back({outputproblem, std::string("output.txt: ") + what + ": " + reason(error) +
+                                            "; " + notsaved});
         return;
     }
     int error = writetable(grades, outfile);
     errno = 0;
     if (std::fclose(outfile) != 0 && error == 0)
-        found.push_back({2, "output.txt: cannot close: " + reason(errno != 0 ? errno : EIO) +
+        found.push_back(
+            {outputproblem, "output.txt: cannot close: " + reason(errno != 0 ? errno : EIO) +
                                 "; the table may not be saved in full"});
     else if (error != 0)
         found.push_back(
-            {2, "output.txt: write error: " + reason(error) + "; the table was not saved"});
+            {outputproblem, "output.txt: write error: " + reason(error) + "; " + notsaved});
 }
