@@ -1,23 +1,29 @@
 # Runs the program once in a fresh folder and compares what it did with what
-# the case folder expects.  A case folder holds:
+# the case folder expects.  Most cases run on the example, so what a case
+# leaves out is the example's (tests/cases/example):
 #   files/      copied into the empty folder before the run (input.txt, an
-#               old output.txt, ...); without it the folder stays empty
+#               old output.txt, ...); without files/input.txt, the example's
+#               input.txt is put there
+#   absent      optional: "input.txt" to start without one
 #   status      the exit status
 #   stderr      standard error, byte for byte (empty for a clean run)
-#   stdout      standard output, byte for byte
-#   output.txt  the file the run leaves; without it, the run must leave no
-#               file of that name (a directory or a link put there stays)
+#   stdout      standard output, byte for byte; without it, the example's
+#   output.txt  the file the run leaves; without it, the example's, unless
+#               files/ puts a directory or a link in its place, which must
+#               then stay as it is
 #   args        optional: the program's arguments, one a line
 #   stdout-to   optional: "full" runs with standard output on /dev/full,
 #               "closed-pipe" on a pipe nobody reads; stdout is not compared
 #   shell       optional: a POSIX shell command run in the folder, which
 #               starts the program as "$@": to make a large input, set a
-#               limit with ulimit, or redirect standard output.  Such cases
-#               run on POSIX systems without a launcher only, and those that
-#               limit the address space (ulimit -v) not with the sanitizers
-#               either (tests/CMakeLists.txt decides)
+#               limit with ulimit, or redirect standard output
+#   needs       optional: what the case needs of the test run, one a line,
+#               which tests/CMakeLists.txt reads to leave it out where it
+#               cannot run: "posix-shell", "no-valgrind", "no-wine",
+#               "no-sanitizers"
 # On Windows the expected texts end their lines in CR LF; where a text
-# differs in more than that, NAME.windows holds it as it stands.
+# differs in more than that, NAME.windows holds it as it stands, and
+# status.windows an exit status of its own.
 # The actual results stay in ${work} beside a copy of the expected ones.
 #
 #   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dplatform=posix|windows]
@@ -25,6 +31,8 @@
 # The launcher (valgrind, an emulator) runs the program; "|" separates its
 # words, since ";" would split the -D argument.
 cmake_minimum_required(VERSION 3.16)
+
+get_filename_component(example "${CMAKE_CURRENT_LIST_DIR}/cases/example" ABSOLUTE)
 
 if(NOT DEFINED platform)
     set(platform posix)
@@ -39,6 +47,18 @@ file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}/run" "${work}/expected")
 if(EXISTS "${case}/files")
     file(COPY "${case}/files/" DESTINATION "${work}/run")
+endif()
+set(absent "")
+if(EXISTS "${case}/absent")
+    file(STRINGS "${case}/absent" absent)
+endif()
+if(NOT EXISTS "${work}/run/input.txt" AND NOT "input.txt" IN_LIST absent)
+    file(COPY "${example}/files/input.txt" DESTINATION "${work}/run")
+endif()
+# A directory or a link put in the place of output.txt must stay.
+set(output_kept FALSE)
+if(IS_DIRECTORY "${case}/files/output.txt" OR IS_SYMLINK "${case}/files/output.txt")
+    set(output_kept TRUE)
 endif()
 
 set(stdout_file "${work}/stdout")
@@ -87,14 +107,13 @@ macro(fail what)
     string(APPEND failures "  ${what}\n")
 endmacro()
 
-file(STRINGS "${case}/status" want_status LIMIT_COUNT 1)
-if(NOT status STREQUAL want_status)
-    fail("exit status ${status}, expected ${want_status}")
-endif()
-
-# The expected text of NAME on this platform, written to ${work}/expected.
+# The expected text of NAME on this platform, written to ${work}/expected:
+# the case's own, or the example's.
 function(expectation name result)
     set(text_file "${case}/${name}")
+    if(NOT EXISTS "${text_file}" AND NOT EXISTS "${text_file}.windows")
+        set(text_file "${example}/${name}")
+    endif()
     if(platform STREQUAL "windows" AND EXISTS "${text_file}.windows")
         configure_file("${text_file}.windows" "${work}/expected/${name}" COPYONLY)
     else()
@@ -106,6 +125,15 @@ function(expectation name result)
     endif()
     set(${result} "${work}/expected/${name}" PARENT_SCOPE)
 endfunction()
+
+if(platform STREQUAL "windows" AND EXISTS "${case}/status.windows")
+    file(STRINGS "${case}/status.windows" want_status LIMIT_COUNT 1)
+else()
+    file(STRINGS "${case}/status" want_status LIMIT_COUNT 1)
+endif()
+if(NOT status STREQUAL want_status)
+    fail("exit status ${status}, expected ${want_status}")
+endif()
 
 # Byte for byte; on a mismatch both texts are shown.
 function(compare name actual)
@@ -124,15 +152,14 @@ compare(stderr "${work}/stderr")
 if(NOT DEFINED stdout_to)
     compare(stdout "${work}/stdout")
 endif()
-if(EXISTS "${case}/output.txt")
-    if(IS_DIRECTORY "${work}/run/output.txt" OR NOT EXISTS "${work}/run/output.txt")
-        fail("output.txt was not written")
-    else()
-        compare(output.txt "${work}/run/output.txt")
+if(output_kept)
+    if(NOT (IS_DIRECTORY "${work}/run/output.txt" OR IS_SYMLINK "${work}/run/output.txt"))
+        fail("output.txt was replaced, but the case expects what files/ put there to stay")
     endif()
-elseif(EXISTS "${work}/run/output.txt" AND NOT IS_DIRECTORY "${work}/run/output.txt"
-       AND NOT IS_SYMLINK "${work}/run/output.txt")
-    fail("output.txt was written, but the case expects none")
+elseif(IS_DIRECTORY "${work}/run/output.txt" OR NOT EXISTS "${work}/run/output.txt")
+    fail("output.txt was not written")
+else()
+    compare(output.txt "${work}/run/output.txt")
 endif()
 
 if(failures)
