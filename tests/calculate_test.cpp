@@ -45,29 +45,36 @@ const calccase calccases[] = {
      {0, 0, 0, 0, 0, 0}},
 };
 
+void PrintTo(const calccase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class calculation : public testing::TestWithParam<calccase> {};
+
 // The entry rows keep what was read, column 5 gets the totals, row 5 the
 // summary; nothing else changes.
-TEST(calculate, totalsAndSummaryRow)
+TEST_P(calculation, totalsAndSummaryRow)
 {
-    for (const calccase& c : calccases) {
-        table grades{};
-        for (int r = 0; r < rows; ++r)
-            for (int k = 0; k < columns; ++k)
-                grades[r][k] = cellof(c.given, r, k);
-        calculate(grades);
-        for (int r = 0; r < entries; ++r) {
-            for (int k = 0; k < totalcolumn; ++k)
-                EXPECT_EQ(grades[r][k], cellof(c.given, r, k))
-                    << c.name << ": cell " << r << "," << k;
-            double total = c.totals[static_cast<std::size_t>(r)];
-            EXPECT_EQ(grades[r][5], total) << c.name << ": total of row " << r;
-            EXPECT_FALSE(std::signbit(grades[r][5])) << c.name << ": total of row " << r;
-        }
+    const calccase& c = GetParam();
+    table grades{};
+    for (int r = 0; r < rows; ++r)
         for (int k = 0; k < columns; ++k)
-            EXPECT_DOUBLE_EQ(grades[5][k], c.summary[static_cast<std::size_t>(k)])
-                << c.name << ": summary column " << k;
+            grades[r][k] = cellof(c.given, r, k);
+    calculate(grades);
+    for (int r = 0; r < entries; ++r) {
+        for (int k = 0; k < totalcolumn; ++k)
+            EXPECT_EQ(grades[r][k], cellof(c.given, r, k)) << "cell " << r << "," << k;
+        double total = c.totals[static_cast<std::size_t>(r)];
+        EXPECT_EQ(grades[r][5], total) << "total of row " << r;
+        EXPECT_FALSE(std::signbit(grades[r][5])) << "total of row " << r;
     }
+    for (int k = 0; k < columns; ++k)
+        EXPECT_DOUBLE_EQ(grades[5][k], c.summary[static_cast<std::size_t>(k)])
+            << "summary column " << k;
 }
+
+INSTANTIATE_TEST_SUITE_P(cases, calculation, testing::ValuesIn(calccases), rowname<calccase>);
 
 // Left to right, 1e16 + 1 rounds back to 1e16, so both ones are lost;
 // adding the ones first would keep them.  The averages round the same way.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -80,34 +79,22 @@ const std::string belowlargesthalfway = largesthalfway.substr(0, largesthalfway.
                                         std::string(900, '9');
 const std::string zeros(1000, '0');
 
-const std::string onlyone =
-    "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages";
-
 // A number far longer than the digits the reader keeps, as the key of the
 // only entry: it must hold what converting the whole text gives.
 readcase longnumber(const char* name, const std::string& text, double value)
 {
-    return {name, text + " 2 3 4 5\n", 2, {{value, 2, 3, 4, 5}}, {onlyone}};
-}
-
-readcase outofrange(const char* name, const std::string& text, double value)
-{
     return {name,
             text + " 2 3 4 5\n",
-            1,
-            {{value}},
-            {"input.txt:1:1: '" + text.substr(0, 24) + "...' is out of range; it counts as " +
-             numbertext(value) + ", reading stopped there and the rest counts as 0"}};
+            2,
+            {{value, 2, 3, 4, 5}},
+            {"input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}};
 }
 
-const std::string shifted =
-    ", the others 5; entries are read five numbers at a time, so every entry after it is shifted";
-const std::string utf16 = "input.txt: the file is UTF-16 text, from which no number can be "
-                          "read; save it as UTF-8 (or ANSI) text; every number counts as 0";
-
-const std::string surplus = "more than five entries; everything after the fifth is ignored";
-const std::string readingstopped = "; reading stopped there and the rest counts as 0";
-const std::string notanumber = " is not a number" + readingstopped;
+// The same, too large: it stops reading at once.
+readcase outofrange(const char* name, const std::string& text, const char* message)
+{
+    return {name, text + " 2 3 4 5\n", 1, {{largest}}, {message}};
+}
 
 const readcase readcases[] = {
     {"final line break makes one more pass", example, 6, examplecells, {}},
@@ -128,7 +115,7 @@ const readcase readcases[] = {
      "\xEF\xBB\xBFx",
      1,
      {},
-     {"input.txt:1:1: 'x'" + notanumber}},
+     {"input.txt:1:1: 'x' is not a number; reading stopped there and the rest counts as 0"}},
     {"byte order mark alone",
      "\xEF\xBB\xBF",
      0,
@@ -138,14 +125,15 @@ const readcase readcases[] = {
      "\xEF\xBB",
      1,
      {},
-     {"input.txt:1:1: '\\xef\\xbb'" + notanumber}},
+     {"input.txt:1:1: '\\xef\\xbb' is not a number; reading stopped there and the rest counts as "
+      "0"}},
     {"empty file", "", 0, {}, {"input.txt: no entries; every number counts as 0"}},
     {"white space only", " \n\t\n", 1, {}, {"input.txt: no entries; every number counts as 0"}},
     {"letter for the third number of the second line",
      "1 90 80 70 60\n2 85 x 65 55\n3 100 90 80 70\n",
      2,
      {{1, 90, 80, 70, 60}, {2, 85}},
-     {"input.txt:2:6: 'x'" + notanumber}},
+     {"input.txt:2:6: 'x' is not a number; reading stopped there and the rest counts as 0"}},
     {"fractions and exponents",
      example.substr(0, example.rfind("5 95")) + "5 85.5 9.25e1 -0.5 1E-3\n",
      6,
@@ -160,17 +148,17 @@ const readcase readcases[] = {
      example + "6 1 2 3 4\n",
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
-     {"input.txt:6:1: " + surplus}},
+     {"input.txt:6:1: more than five entries; everything after the fifth is ignored"}},
     {"seventh entry is not read",
      example + "6 1 2 3 4\n7 1 2 3 4\n",
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
-     {"input.txt:6:1: " + surplus}},
+     {"input.txt:6:1: more than five entries; everything after the fifth is ignored"}},
     {"text after the fifth entry",
      example + "\n  end",
      6,
      examplecells,
-     {"input.txt:7:3: " + surplus}},
+     {"input.txt:7:3: more than five entries; everything after the fifth is ignored"}},
     {"file ends inside an entry",
      "1 2 3 4 5\n6 7\n",
      2,
@@ -188,16 +176,34 @@ const readcase readcases[] = {
      "12abc 1",
      1,
      {{12}},
-     {"input.txt:1:1: '12abc' is not a number (12 was read from its start)" + readingstopped}},
-    {"exponent without digits", "1 2 1e", 1, {{1, 2}}, {"input.txt:1:5: '1e'" + notanumber}},
-    {"exponent sign without digits", "1e+ 2", 1, {}, {"input.txt:1:1: '1e+'" + notanumber}},
+     {"input.txt:1:1: '12abc' is not a number (12 was read from its start); reading stopped there "
+      "and the rest counts as 0"}},
+    {"exponent without digits",
+     "1 2 1e",
+     1,
+     {{1, 2}},
+     {"input.txt:1:5: '1e' is not a number; reading stopped there and the rest counts as 0"}},
+    {"exponent sign without digits",
+     "1e+ 2",
+     1,
+     {},
+     {"input.txt:1:1: '1e+' is not a number; reading stopped there and the rest counts as 0"}},
     {"hexadecimal stops at the x",
      "0x10",
      1,
      {{0}},
-     {"input.txt:1:1: '0x10' is not a number (0 was read from its start)" + readingstopped}},
-    {"infinity is not a number", "1 inf", 1, {{1}}, {"input.txt:1:3: 'inf'" + notanumber}},
-    {"lone sign", "- 5", 1, {}, {"input.txt:1:1: '-'" + notanumber}},
+     {"input.txt:1:1: '0x10' is not a number (0 was read from its start); reading stopped there "
+      "and the rest counts as 0"}},
+    {"infinity is not a number",
+     "1 inf",
+     1,
+     {{1}},
+     {"input.txt:1:3: 'inf' is not a number; reading stopped there and the rest counts as 0"}},
+    {"lone sign",
+     "- 5",
+     1,
+     {},
+     {"input.txt:1:1: '-' is not a number; reading stopped there and the rest counts as 0"}},
     {"second point starts the next number",
      "1.2.3 4",
      1,
@@ -209,7 +215,8 @@ const readcase readcases[] = {
      "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz",
      1,
      {{7}},
-     {R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...')" + notanumber}},
+     {R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number; )"
+      "reading stopped there and the rest counts as 0"}},
     {"number too large",
      "1 2 1e400 4 5",
      1,
@@ -226,19 +233,20 @@ const readcase readcases[] = {
      "1 90 80 70 60\n2 85 75 65 55\n3 100 8O 80 70\n4 70 60 50 40\n",
      3,
      examplewith(2, {{3, 100, 8}}),
-     {"input.txt:3:7: '8O' is not a number (8 was read from its start)" + readingstopped}},
+     {"input.txt:3:7: '8O' is not a number (8 was read from its start); reading stopped there and "
+      "the rest counts as 0"}},
     {"decimal comma",
      "1 90 80 70 60\n2 75,5 75 65 55\n",
      2,
      examplewith(1, {{2, 75}}),
      {"input.txt:2:3: '75,5' is not a number (75 was read from its start; numbers take '.' as "
-      "the decimal point)" +
-      readingstopped}},
+      "the decimal point); reading stopped there and the rest counts as 0"}},
     {"comma without a digit after it is no decimal comma",
      "1 75,x",
      1,
      {{1, 75}},
-     {"input.txt:1:3: '75,x' is not a number (75 was read from its start)" + readingstopped}},
+     {"input.txt:1:3: '75,x' is not a number (75 was read from its start); reading stopped there "
+      "and the rest counts as 0"}},
     {"missing grade in a line shifts every later entry",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      5,
@@ -246,12 +254,15 @@ const readcase readcases[] = {
                  {{2, 85, 75, 65, 3}, {100, 90, 80, 70, 4}, {70, 60, 50, 40, 5}, {95, 85, 75, 65}}),
      {"input.txt:5:14: the file ends inside entry 5, after 4 of its 5 numbers; the missing "
       "numbers count as 0",
-      "input.txt:2: this line holds 4 numbers" + shifted}},
+      "input.txt:2: this line holds 4 numbers, the others 5; entries are read five numbers at a "
+      "time, so every entry after it is shifted"}},
     {"extra number in a line shifts every later entry",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40 7\n5 95 85 75 65\n",
      6,
      examplewith(4, {{7, 5, 95, 85, 75}, {65}}),
-     {"input.txt:5:12: " + surplus, "input.txt:4: this line holds 6 numbers" + shifted}},
+     {"input.txt:5:12: more than five entries; everything after the fifth is ignored",
+      "input.txt:4: this line holds 6 numbers, the others 5; entries are read five numbers at a "
+      "time, so every entry after it is shifted"}},
     {"short last line shifts nothing",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90\n",
      3,
@@ -270,7 +281,8 @@ const readcase readcases[] = {
      "2\0"s,
      1,
      {},
-     {utf16}},
+     {"input.txt: the file is UTF-16 text, from which no number can be read; save it as UTF-8 (or "
+      "ANSI) text; every number counts as 0"}},
     {"utf-16 big-endian",
      "\xfe\xff"
      "\0"
@@ -278,7 +290,15 @@ const readcase readcases[] = {
      "2"s,
      1,
      {},
-     {utf16}},
+     {"input.txt: the file is UTF-16 text, from which no number can be read; save it as UTF-8 (or "
+      "ANSI) text; every number counts as 0"}},
+    // Only Windows ends a file at a Ctrl-Z (tests/cases/ctrl-z-*).
+    {"ctrl-z is a byte like any other",
+     "1 2 3\x1a 4 5",
+     1,
+     {{1, 2, 3}},
+     {"input.txt:1:5: '3\\x1a' is not a number (3 was read from its start); reading stopped "
+      "there and the rest counts as 0"}},
     longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
                9007199254740992.0),
     longnumber("2 to the 53 plus 1 then zeros and a 1 rounds up", "9007199254740993." + zeros + "1",
@@ -292,14 +312,18 @@ const readcase readcases[] = {
                std::numeric_limits<double>::denorm_min()),
     longnumber("just below halfway to 2 to the 1024 is the largest double", belowlargesthalfway,
                largest),
-    outofrange("halfway to 2 to the 1024 is out of range", largesthalfway + "." + zeros, largest),
+    outofrange("halfway to 2 to the 1024 is out of range", largesthalfway + "." + zeros,
+               "input.txt:1:1: '179769313486231580793728...' is out of range; it counts as "
+               "1.79769e+308, reading stopped there and the rest counts as 0"),
     longnumber("leading zeros", "-" + zeros + "1.5", -1.5),
     longnumber("fraction zeros made up for by the exponent", "0." + zeros + "15e1001", 1.5),
     longnumber("integer zeros made up for by the exponent", "15" + zeros + "e-1000", 15),
     longnumber("exponent with many leading zeros", "1e" + zeros + "5", 100000),
     longnumber("exponent of many digits below the range", "1e-" + std::string(30, '9'), 0.0),
     longnumber("zero with an exponent of many digits", "-0e" + std::string(30, '9'), -0.0),
-    outofrange("exponent of many digits above the range", "1e" + std::string(30, '9'), largest),
+    outofrange("exponent of many digits above the range", "1e" + std::string(30, '9'),
+               "input.txt:1:1: '1e9999999999999999999999...' is out of range; it counts as "
+               "1.79769e+308, reading stopped there and the rest counts as 0"),
 };
 
 void PrintTo(const readcase& c, std::ostream* out)
@@ -339,13 +363,7 @@ TEST_P(reader, storesMarksAndReports)
     std::fclose(markers);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases),
-                         [](const testing::TestParamInfo<readcase>& tested) {
-                             std::string name;
-                             for (char ch : std::string(tested.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases), rowname<readcase>);
 
 // Reads an infile that fails somewhere; what it marked and reported.
 struct readback {

@@ -22,8 +22,7 @@
 #               cannot run: "posix-shell", "no-valgrind", "no-wine",
 #               "no-sanitizers"
 # On Windows the expected texts end their lines in CR LF; where a text
-# differs in more than that, NAME.windows holds it as it stands, and
-# status.windows an exit status of its own.
+# differs in more than that, NAME.windows holds it as it stands.
 # The actual results stay in ${work} beside a copy of the expected ones.
 #
 #   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dplatform=posix|windows]
@@ -111,8 +110,11 @@ endmacro()
 # the case's own, or the example's.
 function(expectation name result)
     set(text_file "${case}/${name}")
-    if(NOT EXISTS "${text_file}" AND NOT EXISTS "${text_file}.windows")
+    if(NOT EXISTS "${text_file}")
         set(text_file "${example}/${name}")
+    endif()
+    if(platform STREQUAL "windows" AND EXISTS "${case}/${name}.windows")
+        set(text_file "${case}/${name}")
     endif()
     if(platform STREQUAL "windows" AND EXISTS "${text_file}.windows")
         configure_file("${text_file}.windows" "${work}/expected/${name}" COPYONLY)
@@ -126,11 +128,7 @@ function(expectation name result)
     set(${result} "${work}/expected/${name}" PARENT_SCOPE)
 endfunction()
 
-if(platform STREQUAL "windows" AND EXISTS "${case}/status.windows")
-    file(STRINGS "${case}/status.windows" want_status LIMIT_COUNT 1)
-else()
-    file(STRINGS "${case}/status" want_status LIMIT_COUNT 1)
-endif()
+file(STRINGS "${case}/status" want_status LIMIT_COUNT 1)
 if(NOT status STREQUAL want_status)
     fail("exit status ${status}, expected ${want_status}")
 endif()

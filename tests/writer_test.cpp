@@ -14,33 +14,43 @@
 namespace {
 
 struct numbercase {
+    const char* name;
     double value;
     const char* text;
 };
 
 const numbercase numbercases[] = {
-    {0.0, "0"},
-    {-0.0, "-0"},
-    {300, "300"},
-    {85.5, "85.5"},
-    {175.75, "175.75"},
-    {250.0 / 3, "83.3333"},
-    {0.0001, "0.0001"},
-    {0.00001, "1e-05"},
-    {123456, "123456"},
-    {999999.5, "1e+06"},
-    {1500000, "1.5e+06"},
-    {std::numeric_limits<double>::max(), "1.79769e+308"},
-    {-273.15, "-273.15"},
-    {4.9e-324, "4.94066e-324"},
-    {std::numeric_limits<double>::infinity(), "inf"},
+    {"zero", 0.0, "0"},
+    {"negative zero", -0.0, "-0"},
+    {"integer", 300, "300"},
+    {"fraction", 85.5, "85.5"},
+    {"two fraction digits", 175.75, "175.75"},
+    {"six significant digits", 250.0 / 3, "83.3333"},
+    {"smallest plain", 0.0001, "0.0001"},
+    {"below it takes the exponent", 0.00001, "1e-05"},
+    {"largest plain", 123456, "123456"},
+    {"rounding up to a million takes the exponent", 999999.5, "1e+06"},
+    {"million and a half", 1500000, "1.5e+06"},
+    {"largest double", std::numeric_limits<double>::max(), "1.79769e+308"},
+    {"negative", -273.15, "-273.15"},
+    {"least denormal", 4.9e-324, "4.94066e-324"},
+    {"infinity", std::numeric_limits<double>::infinity(), "inf"},
 };
 
-TEST(numbertext, defaultNotationWithSixDigits)
+void PrintTo(const numbercase& c, std::ostream* out)
 {
-    for (const numbercase& c : numbercases)
-        EXPECT_EQ(numbertext(c.value), c.text) << "for " << c.text;
+    *out << c.name;
 }
+
+class notation : public testing::TestWithParam<numbercase> {};
+
+TEST_P(notation, defaultNotationWithSixDigits)
+{
+    const numbercase& c = GetParam();
+    EXPECT_EQ(numbertext(c.value), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, notation, testing::ValuesIn(numbercases), rowname<numbercase>);
 
 std::string written(const table& grades)
 {
