@@ -135,7 +135,10 @@ template <typename Scan> void takewhile(source& in, Scan scan)
     } while (in.next == in.end && refill(in));
 }
 
-void skipspace(source& in)
+// Out of line: inlined into the pass, the loop over blanks keeps each byte
+// in a second register for the number scan after it, a fifth more work a
+// byte of white space.
+[[gnu::noinline]] void skipspace(source& in)
 {
     takewhile(in, [&in](const unsigned char* p) {
         for (;;) {
@@ -509,7 +512,7 @@ void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems&
     // Not zero-filled: nothing but what fread stored, and the NUL after it,
     // is ever looked at.
     unsigned char block[blocksize + 1];
-    source in{infile, block};
+    source in{infile, &block[0]};
     findings seen;
     seen.utf16 = readbyteordermark(in);
     word current;
