@@ -1,6 +1,7 @@
 // The calculation: entry rows in, totals and the summary row out.
 #include "cells.h"
 #include "gradetable.h"
+#include "rowname.h"
 
 #include <gtest/gtest.h>
 

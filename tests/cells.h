@@ -3,9 +3,6 @@
 #ifndef CELLS_H
 #define CELLS_H
 
-#include <gtest/gtest.h>
-
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -40,16 +37,6 @@ inline std::string contents(std::FILE* file)
     while ((c = std::fgetc(file)) != EOF)
         text += static_cast<char>(c);
     return text;
-}
-
-// Every table of cases is a parameterized test named by its rows, so that
-// a failure names the row: "reader/cases.decimal_comma".
-template <typename Case> std::string rowname(const testing::TestParamInfo<Case>& row)
-{
-    std::string name;
-    for (char ch : std::string(row.param.name))
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
 }
 
 #endif

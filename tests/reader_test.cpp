@@ -3,6 +3,7 @@
 // writes one more before it starts.
 #include "cells.h"
 #include "gradetable.h"
+#include "rowname.h"
 
 #include <gtest/gtest.h>
 
