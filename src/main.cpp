@@ -6,26 +6,44 @@
 #include "gradetable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 const char helptext[] =
-    "Usage: gradetable [--help | --version]\n"
+#ifdef _WIN32
+    "Usage: gradetable.exe [/? | -h | --help | --version]\n"
+#else
+    "Usage: gradetable [-h | --help | --version]\n"
+#endif
     "Reads input.txt in the current folder: five entries, each a key number and\n"
     "four grades. Shows the table completed with each entry's total and a row of\n"
     "column averages, and saves the same table as output.txt in that folder.\n"
+    "Before the table, an X is shown as reading starts and after each group of\n"
+    "five numbers read.\n"
     "\n"
-    "Problems are reported on standard error, after the table. Exit status:\n"
+    "A note on an ignored argument comes on standard error before the table;\n"
+    "problems with the files come there after it. Exit status:\n"
     "  0  a clean run: five entries, and the table was shown and saved\n"
     "  1  input.txt had a problem; the table was still shown and saved\n"
     "  2  the table could not be shown or saved\n"
     "\n"
 #ifdef _WIN32
+    "  /?, -h, --help  show this help\n"
+    "  --version       show the version and the licence\n"
+    "\n"
     "The user guide, USERGUIDE.txt, is in the folder that holds gradetable.exe.\n";
 #else
+    "  -h, --help  show this help\n"
+    "  --version   show the version and the licence\n"
+    "\n"
     "The manual: man gradetable\n";
 #endif
 
@@ -34,17 +52,32 @@ const char versiontext[] =
     "Copyright (c) 2026 The gradetable developers. MIT licence: free to use, copy,\n"
     "change and share; there is no warranty.\n";
 
-// The text of --help or --version, whichever comes first, or none: either
-// answers and ends the run before any file is touched.
-const char* optiontext(int argc, char** argv)
+bool ishelp(const char* arg)
+{
+#ifdef _WIN32
+    // The usual way to ask a Windows program for help.
+    if (std::strcmp(arg, "/?") == 0)
+        return true;
+#endif
+    return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0;
+}
+
+struct answer {
+    const char* text;  // none when nothing was asked
+    const char* name;  // for a message
+};
+
+// The help or the version, whichever is asked for first: either answers
+// and ends the run before any file is touched.
+answer optionasked(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0)
-            return helptext;
+        if (ishelp(argv[i]))
+            return {helptext, "help"};
         if (std::strcmp(argv[i], "--version") == 0)
-            return versiontext;
+            return {versiontext, "version"};
     }
-    return nullptr;
+    return {nullptr, nullptr};
 }
 
 // Any other argument changes nothing, but is named, in case it was meant.
@@ -57,14 +90,58 @@ void noteignored(int argc, char** argv)
                      quotedtext(argv[i]).c_str());
 }
 
+int show(answer asked)
+{
+    errno = 0;
+    if (std::fputs(asked.text, stdout) >= 0 && std::fflush(stdout) == 0)
+        return cleanrun;
+    std::fprintf(stderr,
+                 "gradetable: standard output: write error: %s; the %s could not be shown\n",
+                 std::strerror(errno != 0 ? errno : EIO), asked.name);
+    return outputproblem;
+}
+
+// Started from Explorer, the program has a console window of its own,
+// which closes as soon as it ends: it waits for Enter, so that the table
+// and the messages can be read.  Never when another program shares the
+// console (a command prompt, a script) or a stream is redirected.
+#ifdef _WIN32
+bool ownswindow()
+{
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) != 1)
+        return false;
+    DWORD mode;
+    for (DWORD stream : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+        if (GetConsoleMode(GetStdHandle(stream), &mode) == 0)
+            return false;
+    return true;
+}
+
+int finish(int status)
+{
+    if (ownswindow()) {
+        std::fputs("\nPress Enter to close this window.", stderr);
+        int c;
+        while ((c = std::getchar()) != '\n' && c != EOF) {
+        }
+    }
+    return status;
+}
+#else
+int finish(int status)
+{
+    return status;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (const char* text = optiontext(argc, argv)) {
-        bool shown = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
-        return shown ? cleanrun : outputproblem;
-    }
+    answer asked = optionasked(argc, argv);
+    if (asked.text != nullptr)
+        return finish(show(asked));
     noteignored(argc, argv);
 #ifdef SIGPIPE
     // A reader of standard output that has gone away must not end the run
@@ -89,5 +166,5 @@ int main(int argc, char** argv)
         std::fputc('\n', stderr);
         status = std::max(status, p.status);
     }
-    return status;
+    return finish(status);
 }

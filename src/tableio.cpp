@@ -15,6 +15,12 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <direct.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -153,24 +159,52 @@ template <typename Scan> void takewhile(source& in, Scan scan)
     });
 }
 
+enum class encoding { text, utf16, utf16unmarked };
+
+// Whether the file starts as UTF-16 text of numbers without a byte order
+// mark would: every other byte a NUL, beside digits, white space and what
+// else a number holds.
+bool looksutf16(const unsigned char* first, std::size_t size)
+{
+    constexpr std::size_t looked = 32;
+    std::size_t units = std::min(size, looked) / 2;
+    if (units < 2)
+        return false;
+    for (std::size_t zero = 0; zero < 2; ++zero) {
+        bool digit = false;
+        bool fits = true;
+        for (std::size_t i = 0; i < units && fits; ++i) {
+            unsigned char c = first[2 * i + 1 - zero];
+            digit = digit || isdigitbyte(c);
+            fits = first[2 * i + zero] == 0 && c != 0 &&
+                   (isdigitbyte(c) || spaces.of[c] != other || std::strchr("+-.,eE", c) != nullptr);
+        }
+        if (fits && digit)
+            return true;
+    }
+    return false;
+}
+
 // Reads the first block.  Editors on Windows begin a file with a byte
 // order mark.  UTF-8's is not content and is skipped.  Notepad's "Unicode"
 // is UTF-16 with its mark: formatted extraction reads no number from it,
-// and neither does the reader; only the message says what it is.  The
-// first fread fills the block unless the file is shorter.  Returns whether
-// the file is UTF-16.
-bool readbyteordermark(source& in)
+// and neither does the reader; only the message says what it is.  Without
+// the mark, a first digit may be read, and reading stops at the NUL beside
+// it.  The first fread fills the block unless the file is shorter.
+encoding readencoding(source& in)
 {
     static const unsigned char utf8[] = {0xEF, 0xBB, 0xBF};
     if (!readblock(in))
-        return false;
+        return encoding::text;
     if (in.end >= sizeof utf8 && std::memcmp(in.block, utf8, sizeof utf8) == 0) {
         in.next = sizeof utf8;
         in.linestart = sizeof utf8;
-        return false;
+        return encoding::text;
     }
-    return in.end >= 2 && ((in.block[0] == 0xFF && in.block[1] == 0xFE) ||
-                           (in.block[0] == 0xFE && in.block[1] == 0xFF));
+    if (in.end >= 2 && ((in.block[0] == 0xFF && in.block[1] == 0xFE) ||
+                        (in.block[0] == 0xFE && in.block[1] == 0xFF)))
+        return encoding::utf16;
+    return looksutf16(in.block, in.end) ? encoding::utf16unmarked : encoding::text;
 }
 
 // ---- The number: what formatted extraction takes as one, and its value.
@@ -449,6 +483,7 @@ struct linecounts {
     long long fives = 0;    // those that hold five numbers
     long long oddline = 0;  // the first that does not
     int oddcount = 0;
+    bool keymidline = false;  // an entry begins after another number on its line
 };
 
 void countline(linecounts& c)
@@ -476,24 +511,29 @@ void countnumber(linecounts& c, long long line)
 
 // What the pass saw, for the messages.
 struct findings {
-    bool utf16 = false;  // the file begins with a UTF-16 byte order mark
-    int numbers = 0;     // stored in the entry rows before reading stopped
-    place endat{};       // just after the last of them
-    taken stop;          // the extraction in an entry row that stopped reading
-    place surplusat{};   // what follows the fifth entry; line 0 if nothing does
+    encoding text = encoding::text;
+    int numbers = 0;  // stored in the entry rows before reading stopped
+    place endat{};    // just after the last of them
+    taken stop;       // the extraction in an entry row that stopped reading
+    taken surplus;    // the first extraction after the fifth entry, if it took anything
     linecounts lines;
 };
 
 // The summary row takes a sixth entry, which the calculation overwrites;
 // anything there is the surplus.  In an entry row, an extraction that did
 // not store a number is the one that stopped reading.
-void see(findings& seen, int row, const taken& t, place after)
+void see(findings& seen, int row, int column, const taken& t, place after)
 {
+    if (t.got == outcome::stored) {
+        if (column == 0 && t.at.line == seen.lines.line)
+            seen.lines.keymidline = true;
+        countnumber(seen.lines, t.at.line);
+    }
     if (row == summaryrow) {
         bool something =
             t.got == outcome::stored || t.got == outcome::nonumber || t.got == outcome::toolarge;
-        if (something && seen.surplusat.line == 0)
-            seen.surplusat = t.at;
+        if (something && seen.surplus.got == outcome::atend)
+            seen.surplus = t;
     } else if (t.got == outcome::stored) {
         ++seen.numbers;
         seen.endat = after;
@@ -514,7 +554,7 @@ void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems&
     unsigned char block[blocksize + 1];
     source in{infile, &block[0]};
     findings seen;
-    seen.utf16 = readbyteordermark(in);
+    seen.text = readencoding(in);
     word current;
     place after = here(in);  // where the last extraction stopped
     bool failed = false;
@@ -528,13 +568,11 @@ void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems&
             if (t.at != after)
                 current = {t.at, {}, 0, {}};
             after = here(in);
-            if (t.got == outcome::stored) {
-                countnumber(seen.lines, t.at.line);
+            if (t.got == outcome::stored)
                 addnumber(current, t);
-            }
             failed = t.got != outcome::stored;
             grades[row][column] = t.value;
-            see(seen, row, t, after);
+            see(seen, row, column, t, after);
         }
         std::fputc('X', markers);
     }
@@ -561,6 +599,7 @@ namespace {
 const char everyzero[] = "every number counts as 0";
 const char reststopped[] = "reading stopped there and the rest counts as 0";
 const char notsaved[] = "the table was not saved";
+const char leftincomplete[] = "output.txt is now empty or incomplete";
 
 std::string position(place at)
 {
@@ -591,9 +630,22 @@ std::string reason(int error)
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
+// The folder the program works in, to say where input.txt was looked for.
+std::string folder()
+{
+    char path[4096];
+#ifdef _WIN32
+    return _getcwd(path, sizeof path) != nullptr ? path : "";
+#else
+    return getcwd(path, sizeof path) != nullptr ? path : "";
+#endif
+}
+
 std::string cannotopen(int error)
 {
-    return "input.txt: cannot open: " + reason(error) + "; " + everyzero;
+    std::string in = folder();
+    return "input.txt: cannot open: " + reason(error) + (in.empty() ? "" : " (in " + in + ")") +
+           "; " + everyzero;
 }
 
 std::string readerror(int error, bool nothingread)
@@ -619,8 +671,20 @@ std::string numberlist(const word& w)
     return list + (w.numbers == 1 ? " was" : " were");
 }
 
-// A word that began as a number is quoted whole, from its first byte; a
-// comma and a digit right after the number read is a decimal comma.
+// Commas with a digit on either side.
+int commasbetweendigits(const quote& q)
+{
+    int commas = 0;
+    for (std::size_t i = 1; i + 1 < q.size; ++i)
+        if (q.text[i] == ',' && isdigitbyte(static_cast<unsigned char>(q.text[i - 1])) &&
+            isdigitbyte(static_cast<unsigned char>(q.text[i + 1])))
+            ++commas;
+    return commas;
+}
+
+// A word that began as a number is quoted whole, from its first byte.  A
+// comma and a digit right after the number read is a decimal comma, unless
+// more such commas follow: then they separate numbers.
 std::string notanumber(const taken& stop, const word& w)
 {
     if (w.numbers == 0)
@@ -628,11 +692,15 @@ std::string notanumber(const taken& stop, const word& w)
     quote whole = w.text;
     append(whole, stop.text);
     const quote& rest = stop.text;
-    bool decimalcomma = rest.size >= 2 && rest.text[0] == ',' &&
-                        isdigitbyte(static_cast<unsigned char>(rest.text[1]));
+    bool comma = rest.size >= 2 && rest.text[0] == ',' &&
+                 isdigitbyte(static_cast<unsigned char>(rest.text[1]));
+    if (comma && commasbetweendigits(whole) >= 2)
+        return position(w.at) + quoted(whole) + " is numbers separated by commas (" +
+               numberlist(w) + " read from its start; numbers are separated by white space); " +
+               reststopped;
     return position(w.at) + quoted(whole) + " is not a number (" + numberlist(w) +
-           " read from its start" +
-           (decimalcomma ? "; numbers take '.' as the decimal point" : "") + "); " + reststopped;
+           " read from its start" + (comma ? "; numbers take '.' as the decimal point" : "") +
+           "); " + reststopped;
 }
 
 std::string outofrange(const taken& stop)
@@ -654,9 +722,12 @@ template <typename Add> void reportcounts(const findings& seen, Add add)
     else if (begun < entries)
         add("input.txt: only " + std::to_string(begun) + " of " + std::to_string(entries) +
             " entries; the missing entries count as 0 in the averages");
-    if (seen.surplusat.line != 0)
-        add(position(seen.surplusat) +
-            "more than five entries; everything after the fifth is ignored");
+    const taken& surplus = seen.surplus;
+    if (surplus.got == outcome::nonumber)
+        add(position(surplus.at) + quoted(surplus.text) +
+            " follows the fifth entry; everything after it is ignored");
+    else if (surplus.got != outcome::atend)
+        add(position(surplus.at) + "more than five entries; everything after the fifth is ignored");
 }
 
 // When most lines that hold numbers hold five, the file is laid out one
@@ -673,11 +744,23 @@ std::string shiftednote(const linecounts& c)
            "it is shifted";
 }
 
+// When nothing else is wrong, a line that shifts the entries after it
+// gets the note only where it shows: some entry does not begin a line.
+// Everything was read, so the last line counts too.
+std::string cleanshiftednote(const linecounts& c)
+{
+    if (!c.keymidline)
+        return "";
+    linecounts all = c;
+    countline(all);
+    return shiftednote(all);
+}
+
 // last is the word that the last extraction's text belongs to.
 void report(const findings& seen, const word& last, const source& in, problems& found)
 {
     auto add = [&found](std::string text) { found.push_back({inputproblem, std::move(text)}); };
-    if (seen.utf16) {
+    if (seen.text == encoding::utf16) {
         add("input.txt: the file is UTF-16 text, from which no number can be read; save it "
             "as UTF-8 (or ANSI) text; " +
             std::string(everyzero));
@@ -685,6 +768,14 @@ void report(const findings& seen, const word& last, const source& in, problems& 
     }
     if (failedread(in) != 0) {
         add(readerror(failedread(in), in.offset == 0));
+        return;
+    }
+    if (seen.text == encoding::utf16unmarked) {
+        // Reading stops at the first NUL, after at most one digit.
+        add(position(seen.stop.at) +
+            "the file is UTF-16 text without a byte order mark, from which no number can be "
+            "read whole; save it as UTF-8 (or ANSI) text; " +
+            reststopped);
         return;
     }
     switch (seen.stop.got) {
@@ -699,10 +790,10 @@ void report(const findings& seen, const word& last, const source& in, problems& 
         break;
     }
     bool clean = seen.stop.got == outcome::atend && seen.numbers == entries * fields &&
-                 seen.surplusat.line == 0;
-    std::string shifted = clean ? "" : shiftednote(seen.lines);
+                 seen.surplus.got == outcome::atend;
+    std::string shifted = clean ? cleanshiftednote(seen.lines) : shiftednote(seen.lines);
     if (!shifted.empty())
-        add(shifted);
+        found.push_back({clean ? cleanrun : inputproblem, shifted});
 }
 
 // ---- The table text: six values a line in the default floating-point
@@ -764,8 +855,46 @@ void display(const table& grades, problems& found)
                                             "; the table could not be shown"});
 }
 
+// Whether output.txt is input.txt itself, reached through a symbolic or a
+// hard link: the same file on the same device.
+#ifdef _WIN32
+bool samefile(const char* a, const char* b)
+{
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const char* names[] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        HANDLE file =
+            CreateFileA(names[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        BOOL got = GetFileInformationByHandle(file, &info[i]);
+        CloseHandle(file);
+        if (got == 0)
+            return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+           info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+#else
+bool samefile(const char* a, const char* b)
+{
+    struct stat first {};
+    struct stat second {};
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+#endif
+
 void writefile(const table& grades, problems& found)
 {
+    // Opening it for writing would empty input.txt before the next run.
+    if (samefile("output.txt", "input.txt")) {
+        found.push_back({outputproblem, std::string("output.txt: is input.txt itself (a link); ") +
+                                            notsaved + ", so that input.txt is kept"});
+        return;
+    }
     errno = 0;
     std::FILE* outfile = std::fopen("output.txt", "w");
     if (outfile == nullptr) {
@@ -782,8 +911,9 @@ void writefile(const table& grades, problems& found)
     if (std::fclose(outfile) != 0 && error == 0)
         found.push_back(
             {outputproblem, "output.txt: cannot close: " + reason(errno != 0 ? errno : EIO) +
-                                "; the table may not be saved in full"});
+                                "; the table may not be saved in full: output.txt may be empty or "
+                                "incomplete"});
     else if (error != 0)
-        found.push_back(
-            {outputproblem, "output.txt: write error: " + reason(error) + "; " + notsaved});
+        found.push_back({outputproblem, "output.txt: write error: " + reason(error) + "; " +
+                                            notsaved + ": " + leftincomplete});
 }

@@ -25,7 +25,8 @@ struct readcase {
     std::string input;
     int passes;
     cells stored;
-    std::vector<std::string> problems;  // each calls for exit status 1
+    std::vector<std::string> problems;
+    int status = inputproblem;  // the exit status each problem calls for
 };
 
 const std::string example =
@@ -155,11 +156,27 @@ const readcase readcases[] = {
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
      {"input.txt:6:1: more than five entries; everything after the fifth is ignored"}},
-    {"text after the fifth entry",
+    {"text after the fifth entry is quoted",
      example + "\n  end",
      6,
      examplecells,
-     {"input.txt:7:3: more than five entries; everything after the fifth is ignored"}},
+     {"input.txt:7:3: 'end' follows the fifth entry; everything after it is ignored"}},
+    {"letter after the fifth entry",
+     example + "O\n",
+     6,
+     examplecells,
+     {"input.txt:6:1: 'O' follows the fifth entry; everything after it is ignored"}},
+    {"nul padding after the fifth entry",
+     example + std::string(100, '\0'),
+     6,
+     examplecells,
+     {R"(input.txt:6:1: '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00)"
+      R"(\x00\x00\x00\x00\x00\x00...' follows the fifth entry; everything after it is ignored)"}},
+    {"number too large after the fifth entry is a number",
+     example + "1e999\n",
+     6,
+     examplewith(5, {{largest}}),
+     {"input.txt:6:1: more than five entries; everything after the fifth is ignored"}},
     {"file ends inside an entry",
      "1 2 3 4 5\n6 7\n",
      2,
@@ -242,6 +259,18 @@ const readcase readcases[] = {
      examplewith(1, {{2, 75}}),
      {"input.txt:2:3: '75,5' is not a number (75 was read from its start; numbers take '.' as "
       "the decimal point); reading stopped there and the rest counts as 0"}},
+    {"commas between numbers",
+     "1,90,80,70,60\n",
+     1,
+     {{1}},
+     {"input.txt:1:1: '1,90,80,70,60' is numbers separated by commas (1 was read from its start; "
+      "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
+    {"decimal commas between numbers",
+     "1 2,5,3,5",
+     1,
+     {{1, 2}},
+     {"input.txt:1:3: '2,5,3,5' is numbers separated by commas (2 was read from its start; "
+      "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
     {"comma without a digit after it is no decimal comma",
      "1 75,x",
      1,
@@ -271,11 +300,56 @@ const readcase readcases[] = {
      {"input.txt:3:9: the file ends inside entry 3, after 3 of its 5 numbers; the missing "
       "numbers count as 0",
       "input.txt: only 3 of 5 entries; the missing entries count as 0 in the averages"}},
-    {"clean input gets no note, however its lines hold the numbers",
+    {"clean input with an entry that begins inside a line gets a note",
      "1 90 80 70 60\n2 85 75 65\n55 3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
+     {"input.txt:2: this line holds 4 numbers, the others 5; entries are read five numbers at a "
+      "time, so every entry after it is shifted"},
+     cleanrun},
+    {"clean input shifted by a missing and a doubled grade gets a note",
+     "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 50 40\n5 95 85 75 65\n",
+     6,
+     examplewith(
+         1, {{2, 85, 75, 65, 3}, {100, 90, 80, 70, 4}, {70, 60, 50, 50, 40}, {5, 95, 85, 75, 65}}),
+     {"input.txt:2: this line holds 4 numbers, the others 5; entries are read five numbers at a "
+      "time, so every entry after it is shifted"},
+     cleanrun},
+    {"clean input with an entry split over two lines gets no note",
+     "1 90 80 70 60\n2 85 75\n65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
+     6,
+     examplecells,
      {}},
+    {"clean input of two entries a line gets no note",
+     "1 90 80 70 60 2 85 75 65 55\n3 100 90 80 70 4 70 60 50 40\n5 95 85 75 65\n",
+     6,
+     examplecells,
+     {}},
+    {"utf-16 little-endian without a byte order mark",
+     "1\0 \0"
+     "9\0"
+     "0\0\n\0"s,
+     1,
+     {{1}},
+     {"input.txt:1:2: the file is UTF-16 text without a byte order mark, from which no number "
+      "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
+      "counts as 0"}},
+    {"utf-16 big-endian without a byte order mark",
+     "\0"
+     "1\0 \0"
+     "9\0"
+     "0"s,
+     1,
+     {},
+     {"input.txt:1:1: the file is UTF-16 text without a byte order mark, from which no number "
+      "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
+      "counts as 0"}},
+    {"nul bytes after one digit are no utf-16",
+     "1\0"s,
+     1,
+     {{1}},
+     {"input.txt:1:1: '1\\x00' is not a number (1 was read from its start); reading stopped "
+      "there and the rest counts as 0"}},
     {"utf-16 little-endian",
      "\xff\xfe"
      "1\0 \0"
@@ -357,7 +431,7 @@ TEST_P(reader, storesMarksAndReports)
     std::vector<std::string> texts;
     for (const problem& p : found) {
         texts.push_back(p.text);
-        EXPECT_EQ(p.status, 1) << p.text;
+        EXPECT_EQ(p.status, c.status) << p.text;
     }
     EXPECT_EQ(texts, c.problems);
     std::fclose(infile);

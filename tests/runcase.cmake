@@ -4,13 +4,14 @@
 #   files/      copied into the empty folder before the run (input.txt, an
 #               old output.txt, ...); without files/input.txt, the example's
 #               input.txt is put there
-#   absent      optional: "input.txt" to start without one
+#   absent      optional, one name a line: "input.txt" to start without
+#               one, "output.txt" to expect the run to leave none
 #   status      the exit status
 #   stderr      standard error, byte for byte (empty for a clean run)
 #   stdout      standard output, byte for byte; without it, the example's
-#   output.txt  the file the run leaves; without it, the example's, unless
-#               files/ puts a directory or a link in its place, which must
-#               then stay as it is
+#   output.txt  the file the run leaves, read through any link; without it,
+#               the example's, unless files/ puts a directory or a link in
+#               its place, which must then stay as it is
 #   args        optional: the program's arguments, one a line
 #   stdout-to   optional: "full" runs with standard output on /dev/full,
 #               "closed-pipe" on a pipe nobody reads; stdout is not compared
@@ -21,6 +22,7 @@
 #               which tests/CMakeLists.txt reads to leave it out where it
 #               cannot run: "posix-shell", "no-valgrind", "no-wine",
 #               "no-sanitizers"
+# In an expected text, @RUN@ stands for the folder the program ran in.
 # On Windows the expected texts end their lines in CR LF; where a text
 # differs in more than that, NAME.windows holds it as it stands.
 # The actual results stay in ${work} beside a copy of the expected ones.
@@ -58,6 +60,13 @@ endif()
 set(output_kept FALSE)
 if(IS_DIRECTORY "${case}/files/output.txt" OR IS_SYMLINK "${case}/files/output.txt")
     set(output_kept TRUE)
+endif()
+
+# The run folder as the program names it; under Wine, the same path on
+# drive Z:.
+set(run_folder "${work}/run")
+if(platform STREQUAL "windows")
+    string(REPLACE "/" "\\" run_folder "Z:${run_folder}")
 endif()
 
 set(stdout_file "${work}/stdout")
@@ -125,6 +134,21 @@ function(expectation name result)
         endif()
         file(WRITE "${work}/expected/${name}" "${text}")
     endif()
+    # By its bytes: file(READ) of text drops CR.
+    file(READ "${work}/expected/${name}" hex HEX)
+    string(HEX "@RUN@" placeholder)
+    if(hex MATCHES "${placeholder}")
+        string(HEX "${run_folder}" folder)
+        string(REPLACE "${placeholder}" "${folder}" hex "${hex}")
+        string(REGEX MATCHALL ".." codes "${hex}")
+        set(text "")
+        foreach(code IN LISTS codes)
+            math(EXPR code "0x${code}")
+            string(ASCII ${code} char)
+            string(APPEND text "${char}")
+        endforeach()
+        file(WRITE "${work}/expected/${name}" "${text}")
+    endif()
     set(${result} "${work}/expected/${name}" PARENT_SCOPE)
 endfunction()
 
@@ -150,7 +174,11 @@ compare(stderr "${work}/stderr")
 if(NOT DEFINED stdout_to)
     compare(stdout "${work}/stdout")
 endif()
-if(output_kept)
+if("output.txt" IN_LIST absent)
+    if(EXISTS "${work}/run/output.txt")
+        fail("output.txt was written, but the case expects none")
+    endif()
+elseif(output_kept AND NOT EXISTS "${case}/output.txt")
     if(NOT (IS_DIRECTORY "${work}/run/output.txt" OR IS_SYMLINK "${work}/run/output.txt"))
         fail("output.txt was replaced, but the case expects what files/ put there to stay")
     endif()

@@ -82,12 +82,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fault("cell " + std::to_string(r) + "," + std::to_string(k) + " holds " +
                           numbertext(grades[r][k]) + ", expected " + numbertext(want.grades[r][k]),
                       input);
-    if (found.empty() != want.clean)
+    // A clean input may get a note, which calls for no exit status.
+    bool reported = std::any_of(found.begin(), found.end(),
+                                [](const problem& p) { return p.status == inputproblem; });
+    if (reported == want.clean)
         fault(want.clean ? "a clean input was reported: " + found.front().text
                          : "a faulty input was not reported",
               input);
     for (const problem& p : found)
-        if (p.status != 1 || p.text.compare(0, 9, "input.txt") != 0)
+        if ((p.status != inputproblem && p.status != cleanrun) ||
+            p.text.compare(0, 9, "input.txt") != 0 || (want.clean && found.size() > 1))
             fault("unexpected report: " + p.text, input);
     return 0;
 }
