@@ -161,28 +161,35 @@ template <typename Scan> void takewhile(source& in, Scan scan)
 
 enum class encoding { text, utf16, utf16unmarked };
 
-// Whether the file starts as UTF-16 text of numbers without a byte order
-// mark would: every other byte a NUL, beside digits, white space and what
-// else a number holds.
+// A byte that text of numbers holds: digits, white space, signs, points,
+// exponents, and the commas people put between numbers.
+bool innumbertext(unsigned char c)
+{
+    return isdigitbyte(c) || spaces.of[c] != other ||
+           (c != 0 && std::strchr("+-.,eE", c) != nullptr);
+}
+
+// Whether each two-byte unit holds such a byte at low and a NUL beside it,
+// with a digit among them, as UTF-16 text of numbers does.
+bool numberunits(const unsigned char* first, std::size_t units, std::size_t low)
+{
+    bool digit = false;
+    for (std::size_t i = 0; i < units; ++i) {
+        unsigned char c = first[2 * i + low];
+        if (first[2 * i + 1 - low] != 0 || !innumbertext(c))
+            return false;
+        digit = digit || isdigitbyte(c);
+    }
+    return digit;
+}
+
+// UTF-16 without a byte order mark, little-endian or big-endian, told by
+// its first units.
 bool looksutf16(const unsigned char* first, std::size_t size)
 {
     constexpr std::size_t looked = 32;
     std::size_t units = std::min(size, looked) / 2;
-    if (units < 2)
-        return false;
-    for (std::size_t zero = 0; zero < 2; ++zero) {
-        bool digit = false;
-        bool fits = true;
-        for (std::size_t i = 0; i < units && fits; ++i) {
-            unsigned char c = first[2 * i + 1 - zero];
-            digit = digit || isdigitbyte(c);
-            fits = first[2 * i + zero] == 0 && c != 0 &&
-                   (isdigitbyte(c) || spaces.of[c] != other || std::strchr("+-.,eE", c) != nullptr);
-        }
-        if (fits && digit)
-            return true;
-    }
-    return false;
+    return units >= 2 && (numberunits(first, units, 0) || numberunits(first, units, 1));
 }
 
 // Reads the first block.  Editors on Windows begin a file with a byte
