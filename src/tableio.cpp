@@ -803,6 +803,19 @@ void report(const findings& seen, const word& last, const source& in, problems& 
         found.push_back({clean ? cleanrun : inputproblem, shifted});
 }
 
+}  // namespace
+
+// An argument of the command line, quoted as messages quote what was typed.
+std::string quotedtext(const std::string& text)
+{
+    quote q;
+    const auto* first = reinterpret_cast<const unsigned char*>(text.data());
+    append(q, first, first + text.size());
+    return quoted(q);
+}
+
+namespace {
+
 // ---- The table text: six values a line in the default floating-point
 // notation, on the console and in "output.txt".
 
@@ -816,14 +829,6 @@ char* putnumber(char* first, char* last, double value)
 }
 
 }  // namespace
-
-std::string quotedtext(const std::string& text)
-{
-    quote q;
-    const auto* first = reinterpret_cast<const unsigned char*>(text.data());
-    append(q, first, first + text.size());
-    return quoted(q);
-}
 
 std::string numbertext(double value)
 {
