@@ -32,6 +32,7 @@ using problems = std::vector<problem>;
 void readfile(table& grades, problems& found);
 void calculate(table& grades);
 void display(const table& grades, problems& found);
+void displaytext(const char* text, const char* what, problems& found);  // --help, --version
 void writefile(const table& grades, problems& found);
 
 // The pieces of readfile and of the two writers, on streams the caller

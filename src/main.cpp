@@ -6,7 +6,6 @@
 #include "gradetable.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -64,7 +63,7 @@ bool ishelp(const char* arg)
 
 struct answer {
     const char* text;  // none when nothing was asked
-    const char* name;  // for a message
+    const char* name;  // what a message calls it
 };
 
 // The help or the version, whichever is asked for first: either answers
@@ -88,17 +87,6 @@ void noteignored(int argc, char** argv)
                      "gradetable: ignoring the argument %s: gradetable takes none; "
                      "see gradetable --help\n",
                      quotedtext(argv[i]).c_str());
-}
-
-int show(answer asked)
-{
-    errno = 0;
-    if (std::fputs(asked.text, stdout) >= 0 && std::fflush(stdout) == 0)
-        return cleanrun;
-    std::fprintf(stderr,
-                 "gradetable: standard output: write error: %s; the %s could not be shown\n",
-                 std::strerror(errno != 0 ? errno : EIO), asked.name);
-    return outputproblem;
 }
 
 // Started from Explorer, the program has a console window of its own,
@@ -135,13 +123,30 @@ int finish(int status)
 }
 #endif
 
+// Each problem on standard error, after the table or the answer; the exit
+// status is the largest any of them calls for.
+int report(const problems& found)
+{
+    int status = cleanrun;
+    for (const problem& p : found) {
+        std::fputs("gradetable: ", stderr);
+        std::fputs(p.text.c_str(), stderr);
+        std::fputc('\n', stderr);
+        status = std::max(status, p.status);
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    problems found;
     answer asked = optionasked(argc, argv);
-    if (asked.text != nullptr)
-        return finish(show(asked));
+    if (asked.text != nullptr) {
+        displaytext(asked.text, asked.name, found);
+        return finish(report(found));
+    }
     noteignored(argc, argv);
 #ifdef SIGPIPE
     // A reader of standard output that has gone away must not end the run
@@ -154,17 +159,9 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     table grades{};
-    problems found;
     readfile(grades, found);
     calculate(grades);
     display(grades, found);
     writefile(grades, found);
-    int status = cleanrun;
-    for (const problem& p : found) {
-        std::fputs("gradetable: ", stderr);
-        std::fputs(p.text.c_str(), stderr);
-        std::fputc('\n', stderr);
-        status = std::max(status, p.status);
-    }
-    return finish(status);
+    return finish(report(found));
 }

@@ -607,6 +607,7 @@ const char everyzero[] = "every number counts as 0";
 const char reststopped[] = "reading stopped there and the rest counts as 0";
 const char notsaved[] = "the table was not saved";
 const char leftincomplete[] = "output.txt is now empty or incomplete";
+const char saveasutf8[] = "save it as UTF-8 (or ANSI) text";
 
 std::string position(place at)
 {
@@ -701,13 +702,13 @@ std::string notanumber(const taken& stop, const word& w)
     const quote& rest = stop.text;
     bool comma = rest.size >= 2 && rest.text[0] == ',' &&
                  isdigitbyte(static_cast<unsigned char>(rest.text[1]));
+    std::string head = position(w.at) + quoted(whole);
+    std::string read = numberlist(w) + " read from its start";
     if (comma && commasbetweendigits(whole) >= 2)
-        return position(w.at) + quoted(whole) + " is numbers separated by commas (" +
-               numberlist(w) + " read from its start; numbers are separated by white space); " +
-               reststopped;
-    return position(w.at) + quoted(whole) + " is not a number (" + numberlist(w) +
-           " read from its start" + (comma ? "; numbers take '.' as the decimal point" : "") +
-           "); " + reststopped;
+        return head + " is numbers separated by commas (" + read +
+               "; numbers are separated by white space); " + reststopped;
+    return head + " is not a number (" + read +
+           (comma ? "; numbers take '.' as the decimal point" : "") + "); " + reststopped;
 }
 
 std::string outofrange(const taken& stop)
@@ -768,9 +769,8 @@ void report(const findings& seen, const word& last, const source& in, problems& 
 {
     auto add = [&found](std::string text) { found.push_back({inputproblem, std::move(text)}); };
     if (seen.text == encoding::utf16) {
-        add("input.txt: the file is UTF-16 text, from which no number can be read; save it "
-            "as UTF-8 (or ANSI) text; " +
-            std::string(everyzero));
+        add(std::string("input.txt: the file is UTF-16 text, from which no number can be read; ") +
+            saveasutf8 + "; " + everyzero);
         return;
     }
     if (failedread(in) != 0) {
@@ -781,8 +781,8 @@ void report(const findings& seen, const word& last, const source& in, problems& 
         // Reading stops at the first NUL, after at most one digit.
         add(position(seen.stop.at) +
             "the file is UTF-16 text without a byte order mark, from which no number can be "
-            "read whole; save it as UTF-8 (or ANSI) text; " +
-            reststopped);
+            "read whole; " +
+            saveasutf8 + "; " + reststopped);
         return;
     }
     switch (seen.stop.got) {
@@ -859,12 +859,29 @@ int writetable(const table& grades, std::FILE* out)
     return error;
 }
 
+namespace {
+
+// what is "table", "help" or "version".
+void notshown(int error, const char* what, problems& found)
+{
+    found.push_back({outputproblem, "standard output: write error: " + reason(error) + "; the " +
+                                        what + " could not be shown"});
+}
+
+}  // namespace
+
 void display(const table& grades, problems& found)
 {
     int error = writetable(grades, stdout);
     if (error != 0)
-        found.push_back({outputproblem, "standard output: write error: " + reason(error) +
-                                            "; the table could not be shown"});
+        notshown(error, "table", found);
+}
+
+void displaytext(const char* text, const char* what, problems& found)
+{
+    errno = 0;
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0)
+        notshown(errno != 0 ? errno : EIO, what, found);
 }
 
 // Whether output.txt is input.txt itself, reached through a symbolic or a
