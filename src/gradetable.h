@@ -22,9 +22,9 @@ constexpr int cleanrun = 0;
 constexpr int inputproblem = 1;   // input.txt had a problem; the table was still shown and saved
 constexpr int outputproblem = 2;  // the table could not be shown or saved
 
-// Something a step could not do, for main to report after the table.
+// Something a step saw or could not do, for main to report after the table.
 struct problem {
-    int status;        // the exit status it calls for: inputproblem or outputproblem
+    int status;        // the exit status it calls for; cleanrun for a note
     std::string text;  // "input.txt:2:7: ...", without the program's name
 };
 using problems = std::vector<problem>;
@@ -35,10 +35,21 @@ void display(const table& grades, problems& found);
 void displaytext(const char* text, const char* what, problems& found);  // --help, --version
 void writefile(const table& grades, problems& found);
 
-// The pieces of readfile and of the two writers, on streams the caller
+// Where the markers and the table text go: a descriptor written directly,
+// so that every byte is known to have gone out or not.  A full non-blocking
+// one is waited for; the first failure ends all writing to it.
+struct output {
+    int fd;
+    int error = 0;  // errno of the first failed write
+};
+bool put(output& out, const char* text, std::size_t size);  // false once it has failed
+
+// The pieces of readfile and of the two writers, on files the caller
 // opened, so that tests can feed them without touching the working folder.
-void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems& found);
-int writetable(const table& grades, std::FILE* out);  // errno of a failure, or 0
+void readentries(std::FILE* infile, output& markers, table& grades, problems& found);
+int writetable(const table& grades, output& out);  // errno of the first failure, or 0
+
+// Texts of the messages.
 std::string numbertext(double value);
 std::string quotedtext(const std::string& text);  // 'text', escaped and shortened as in messages
 

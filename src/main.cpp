@@ -84,7 +84,7 @@ void noteignored(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         std::fprintf(stderr,
-                     "gradetable: ignoring the argument %s: gradetable takes none; "
+                     "gradetable: note: ignoring the argument %s: gradetable takes none; "
                      "see gradetable --help\n",
                      quotedtext(argv[i]).c_str());
 }
@@ -137,10 +137,26 @@ int report(const problems& found)
     return status;
 }
 
+// Set before the first byte is written, on every path: a reader of
+// standard output or standard error that has gone away, or a file-size
+// limit, must not end the run before "output.txt" is saved.  The failed
+// write is reported instead (EPIPE, EFBIG), and the other copy of the
+// table is still written.
+void ignorefatalsignals()
+{
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    ignorefatalsignals();
     problems found;
     answer asked = optionasked(argc, argv);
     if (asked.text != nullptr) {
@@ -148,16 +164,6 @@ int main(int argc, char** argv)
         return finish(report(found));
     }
     noteignored(argc, argv);
-#ifdef SIGPIPE
-    // A reader of standard output that has gone away must not end the run
-    // before "output.txt" is saved; the failed write is reported instead.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
-    // Nor may a file-size limit: the write past it fails with EFBIG, which
-    // is reported, and the other copy of the table is still written.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
     table grades{};
     readfile(grades, found);
     calculate(grades);

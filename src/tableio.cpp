@@ -9,16 +9,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <system_error>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <direct.h>
+#include <io.h>
 #include <windows.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -29,6 +34,14 @@ namespace {
 
 constexpr int none = -1;  // what peekbyte gives when no byte is left
 constexpr std::size_t blocksize = 65536;
+
+// The reader's one block, and the NUL after it.  Static, not on the stack:
+// a run must not fail under a small stack limit.
+unsigned char blockbytes[blocksize + 1];
+
+// Standard output, which the markers and then the table share: a failure
+// while marking ends the table's text too, so that no row follows a hole.
+output console{1};
 
 // The bytes' classes for the scanning loops.  The byte after the last one
 // read is always a NUL, in no class, so the loops need no bounds test.
@@ -70,7 +83,7 @@ bool operator!=(place a, place b)
 // ahead, scan in tight loops, and know the line and column of every byte.
 // Once the first block is read, an empty block means the file has ended.
 struct source {
-    std::FILE* file;       // none once a Ctrl-Z has ended the file on Windows
+    std::FILE* file;       // null once a Ctrl-Z has ended the file on Windows
     unsigned char* block;  // blocksize bytes, and the NUL after the last
     std::size_t next = 0;
     std::size_t end = 0;
@@ -78,6 +91,7 @@ struct source {
     long long line = 1;       // of the next byte
     long long linestart = 0;  // offset of that line's first byte
     int error = 0;            // errno of a failed read; no read follows it
+    bool hidden = false;      // a Ctrl-Z ended the file with digits after it
 };
 
 // Reads the block after the one used up.  A read that failed after
@@ -98,6 +112,8 @@ bool readblock(source& in)
         // file is read in binary mode, so this is the reader's own rule,
         // the same under every C library.
         if (const void* mark = std::memchr(in.block, 0x1a, in.end)) {
+            const auto* after = static_cast<const unsigned char*>(mark) + 1;
+            in.hidden = std::any_of(after, in.block + in.end, isdigitbyte);
             in.end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - in.block);
             in.file = nullptr;
         }
@@ -480,41 +496,67 @@ void addnumber(word& w, const taken& t)
     ++w.numbers;
 }
 
-// How many numbers each line holds, for a layout of one entry a line.
-// Lines are counted as numbers are stored, in any row: a line's count is
-// known once a number turns up on a later line.
-struct linecounts {
-    long long line = 0;     // the line being counted
-    int numbers = 0;        // the numbers on it so far
-    long long lines = 0;    // the lines already counted
-    long long fives = 0;    // those that hold five numbers
-    long long oddline = 0;  // the first that does not
-    int oddcount = 0;
-    bool keymidline = false;  // an entry begins after another number on its line
+// How the numbers fall into lines, for a file laid out one entry a line.
+// A line that begins inside an entry (the numbers before it are not whole
+// entries) is read shifted against the lines: its entries take numbers from
+// another line.  Lines are counted as numbers are stored, in any row; a
+// line's count is known once a number turns up on a later line, or once the
+// whole file is read.
+struct layout {
+    long long line = 0;       // the line being counted
+    int numbers = 0;          // the numbers on it so far
+    int before = 0;           // the numbers stored before it
+    long long lines = 0;      // the lines already counted
+    long long fives = 0;      // those that hold five numbers
+    long long lastline = 0;   // the last line counted, and its count
+    int lastcount = 0;
+    long long oddline = 0;    // the line that ends inside an entry, before the
+    int oddcount = 0;         // first line that begins inside one
+    unsigned misaligned = 0;  // bit e: entry e + 1 takes numbers from such a line
 };
 
-void countline(linecounts& c)
+void countline(layout& l)
 {
-    if (c.numbers == 0)
+    if (l.numbers == 0)
         return;
-    ++c.lines;
-    if (c.numbers == fields)
-        ++c.fives;
-    else if (c.oddline == 0) {
-        c.oddline = c.line;
-        c.oddcount = c.numbers;
-    }
-    c.numbers = 0;
+    ++l.lines;
+    if (l.numbers == fields)
+        ++l.fives;
+    l.lastline = l.line;
+    l.lastcount = l.numbers;
 }
 
-void countnumber(linecounts& c, long long line)
+void countnumber(layout& l, long long line)
 {
-    if (line != c.line) {
-        countline(c);
-        c.line = line;
+    if (line != l.line) {
+        countline(l);
+        l.before += l.numbers;
+        l.line = line;
+        l.numbers = 0;
     }
-    ++c.numbers;
+    int index = l.before + l.numbers;  // of this number among all stored
+    bool inside = l.before % fields != 0 && l.before < entries * fields;
+    if (inside && l.oddline == 0) {
+        l.oddline = l.lastline;
+        l.oddcount = l.lastcount;
+    }
+    if (inside && index < entries * fields)
+        l.misaligned |= 1U << (index / fields);
+    ++l.numbers;
 }
+
+// The layout is one entry a line when most lines that hold numbers hold five.
+bool shifted(const layout& l)
+{
+    return l.misaligned != 0 && 2 * l.fives > l.lines;
+}
+
+// What one extraction stored, if it was an entry's key.
+struct key {
+    place at{};
+    quote text;
+    double value = 0;
+};
 
 // What the pass saw, for the messages.
 struct findings {
@@ -523,19 +565,27 @@ struct findings {
     place endat{};    // just after the last of them
     taken stop;       // the extraction in an entry row that stopped reading
     taken surplus;    // the first extraction after the fifth entry, if it took anything
-    linecounts lines;
+    layout lines;
+    key hiddenkey;    // the first key that the table text does not show whole
 };
+
+// The table shows six significant digits; a key that does not read back
+// from them may look like another.
+bool showswhole(double value)
+{
+    std::string text = numbertext(value);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    return back == value;
+}
 
 // The summary row takes a sixth entry, which the calculation overwrites;
 // anything there is the surplus.  In an entry row, an extraction that did
 // not store a number is the one that stopped reading.
 void see(findings& seen, int row, int column, const taken& t, place after)
 {
-    if (t.got == outcome::stored) {
-        if (column == 0 && t.at.line == seen.lines.line)
-            seen.lines.keymidline = true;
+    if (t.got == outcome::stored)
         countnumber(seen.lines, t.at.line);
-    }
     if (row == summaryrow) {
         bool something =
             t.got == outcome::stored || t.got == outcome::nonumber || t.got == outcome::toolarge;
@@ -544,6 +594,8 @@ void see(findings& seen, int row, int column, const taken& t, place after)
     } else if (t.got == outcome::stored) {
         ++seen.numbers;
         seen.endat = after;
+        if (column == 0 && seen.hiddenkey.at.line == 0 && !showswhole(t.value))
+            seen.hiddenkey = {t.at, t.text, t.value};
     } else {
         seen.stop = t;
     }
@@ -554,12 +606,11 @@ std::string cannotopen(int error);
 
 }  // namespace
 
-void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems& found)
+void readentries(std::FILE* infile, output& markers, table& grades, problems& found)
 {
-    // Not zero-filled: nothing but what fread stored, and the NUL after it,
-    // is ever looked at.
-    unsigned char block[blocksize + 1];
-    source in{infile, &block[0]};
+    // Not cleared between runs: nothing but what fread stored, and the NUL
+    // after it, is ever looked at.
+    source in{infile, blockbytes};
     findings seen;
     seen.text = readencoding(in);
     word current;
@@ -581,21 +632,21 @@ void readentries(std::FILE* infile, std::FILE* markers, table& grades, problems&
             grades[row][column] = t.value;
             see(seen, row, column, t, after);
         }
-        std::fputc('X', markers);
+        put(markers, "X", 1);
     }
     report(seen, current, in, found);
 }
 
 void readfile(table& grades, problems& found)
 {
-    std::fputc('X', stdout);
+    put(console, "X", 1);
     errno = 0;
     std::FILE* infile = std::fopen("input.txt", "rb");
     if (infile == nullptr) {
         found.push_back({inputproblem, cannotopen(errno)});
         return;
     }
-    readentries(infile, stdout, grades, found);
+    readentries(infile, console, grades, found);
     std::fclose(infile);
 }
 
@@ -614,23 +665,79 @@ std::string position(place at)
     return "input.txt:" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
 }
 
-std::string quoted(const quote& q)
+// One UTF-8 character: its length in bytes (0 where the bytes are not
+// one) and its code; cut when the text ends inside it.
+struct utf8char {
+    std::size_t length;
+    char32_t code;
+    bool cut;
+};
+
+utf8char decodeutf8(const unsigned char* p, std::size_t left)
+{
+    unsigned char c = p[0];
+    if (c < 0x80)
+        return {1, c, false};
+    if (c < 0xc2 || c > 0xf4)
+        return {0, 0, false};
+    std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+    char32_t code = c & (0x7fU >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == left)
+            return {0, 0, true};
+        if ((p[i] & 0xc0) != 0x80)
+            return {0, 0, false};
+        code = code << 6 | (p[i] & 0x3fU);
+    }
+    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are no UTF-8
+    if (code < least[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
+        return {0, 0, false};
+    return {length, code, false};
+}
+
+// Controls (C0, DEL, C1), the line and paragraph separators, and the
+// characters that reorder or hide text are never shown raw: they could
+// drive the terminal, split a message or make it read as something else.
+bool printable(char32_t code)
+{
+    return code >= 0x20 && code != 0x7f && !(code >= 0x80 && code <= 0x9f) &&
+           !(code >= 0x200b && code <= 0x200f) && !(code >= 0x2028 && code <= 0x202e) &&
+           !(code >= 0x2066 && code <= 0x2069) && code != 0xfeff;
+}
+
+// Text from outside the program (a word of input.txt, an argument, the
+// folder's name) as a message shows it: printable UTF-8 as it is, anything
+// else as \xHH byte by byte, and the ASCII bytes in also too.  A text that
+// was cut short ends before a character it would split.
+std::string escaped(const unsigned char* text, std::size_t size, bool cut, const char* also)
 {
     static const char hex[] = "0123456789abcdef";
-    std::string out = "'";
-    for (std::size_t i = 0; i < q.size; ++i) {
-        auto c = static_cast<unsigned char>(q.text[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\'' && c != '\\') {
-            out += static_cast<char>(c);
+    std::string out;
+    for (std::size_t i = 0; i < size;) {
+        utf8char u = decodeutf8(text + i, size - i);
+        if (u.cut && cut)
+            break;
+        bool shown = u.length != 0 && printable(u.code) &&
+                     !(u.code < 0x80 && std::strchr(also, static_cast<int>(u.code)) != nullptr);
+        std::size_t length = u.length != 0 ? u.length : 1;
+        if (shown) {
+            out.append(reinterpret_cast<const char*>(text + i), length);
         } else {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xf];
+            for (std::size_t k = i; k < i + length; ++k) {
+                out += "\\x";
+                out += hex[text[k] >> 4];
+                out += hex[text[k] & 0xf];
+            }
         }
+        i += length;
     }
-    if (q.more)
-        out += "...";
-    return out + "'";
+    return out;
+}
+
+std::string quoted(const quote& q)
+{
+    const auto* text = reinterpret_cast<const unsigned char*>(q.text);
+    return "'" + escaped(text, q.size, q.more, "'\\") + (q.more ? "...'" : "'");
 }
 
 std::string reason(int error)
@@ -639,21 +746,70 @@ std::string reason(int error)
 }
 
 // The folder the program works in, to say where input.txt was looked for.
+// Windows names folders with backslashes, which stay as they are.
 std::string folder()
 {
-    char path[4096];
 #ifdef _WIN32
-    return _getcwd(path, sizeof path) != nullptr ? path : "";
+    char* path = _getcwd(nullptr, 0);
+    const char* also = "";
 #else
-    return getcwd(path, sizeof path) != nullptr ? path : "";
+    char* path = getcwd(nullptr, 0);
+    const char* also = "\\";
 #endif
+    if (path == nullptr)
+        return "";
+    std::string name = escaped(reinterpret_cast<const unsigned char*>(path), std::strlen(path),
+                               false, also);
+    std::free(path);
+    return name;
+}
+
+// Whether a name was likely meant to be input.txt: it differs only in
+// letter case, blanks around it, or a doubled or missing extension.
+bool meansinput(const std::string& name)
+{
+    auto first = name.find_first_not_of(' ');
+    auto last = name.find_last_not_of(' ');
+    if (first == std::string::npos || name == "input.txt")
+        return false;
+    std::string core = name.substr(first, last - first + 1);
+    for (char& c : core)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return core == "input.txt" || core == "input.txt.txt" || core == "input";
+}
+
+// Of the names in the folder that were likely meant, the first in byte
+// order, so that the message does not depend on the order of the listing.
+// Only the names are read, never the files.
+std::string nearname()
+{
+    DIR* dir = opendir(".");
+    if (dir == nullptr)
+        return "";
+    std::string best;
+    while (const dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (meansinput(name) && (best.empty() || name < best))
+            best = name;
+    }
+    closedir(dir);
+    return best;
 }
 
 std::string cannotopen(int error)
 {
     std::string in = folder();
-    return "input.txt: cannot open: " + reason(error) + (in.empty() ? "" : " (in " + in + ")") +
-           "; " + everyzero;
+    std::string text = "input.txt: cannot open: " + reason(error);
+    if (!in.empty())
+        text += " (in " + in + ")";
+    std::string near = error == ENOENT ? nearname() : "";
+    if (!near.empty()) {
+        text += "; the folder holds " + quotedtext(near) + ", but the name must be input.txt exactly";
+        if (near.size() > 9 && near.compare(near.size() - 8, 8, ".txt.txt") == 0)
+            text += " (a name typed with .txt where the extension is hidden gets it twice)";
+    }
+    return text + "; " + everyzero;
 }
 
 std::string readerror(int error, bool nothingread)
@@ -692,7 +848,8 @@ int commasbetweendigits(const quote& q)
 
 // A word that began as a number is quoted whole, from its first byte.  A
 // comma and a digit right after the number read is a decimal comma, unless
-// more such commas follow: then they separate numbers.
+// more such commas follow: then they separate numbers, as semicolons
+// always do.
 std::string notanumber(const taken& stop, const word& w)
 {
     if (w.numbers == 0)
@@ -700,15 +857,19 @@ std::string notanumber(const taken& stop, const word& w)
     quote whole = w.text;
     append(whole, stop.text);
     const quote& rest = stop.text;
-    bool comma = rest.size >= 2 && rest.text[0] == ',' &&
-                 isdigitbyte(static_cast<unsigned char>(rest.text[1]));
+    char mark = rest.size >= 2 && isdigitbyte(static_cast<unsigned char>(rest.text[1]))
+                    ? rest.text[0]
+                    : '\0';
     std::string head = position(w.at) + quoted(whole);
     std::string read = numberlist(w) + " read from its start";
-    if (comma && commasbetweendigits(whole) >= 2)
-        return head + " is numbers separated by commas (" + read +
+    const char* separated = mark == ';'                                           ? "semicolons"
+                            : mark == ',' && commasbetweendigits(whole) >= 2 ? "commas"
+                                                                              : nullptr;
+    if (separated != nullptr)
+        return head + " is numbers separated by " + separated + " (" + read +
                "; numbers are separated by white space); " + reststopped;
     return head + " is not a number (" + read +
-           (comma ? "; numbers take '.' as the decimal point" : "") + "); " + reststopped;
+           (mark == ',' ? "; numbers take '.' as the decimal point" : "") + "); " + reststopped;
 }
 
 std::string outofrange(const taken& stop)
@@ -738,30 +899,49 @@ template <typename Add> void reportcounts(const findings& seen, Add add)
         add(position(surplus.at) + "more than five entries; everything after the fifth is ignored");
 }
 
-// When most lines that hold numbers hold five, the file is laid out one
-// entry a line, and a line that holds another count shifts every entry
-// after it.  Only lines followed by another that holds a number are
-// counted: the last one may hold more than was read, and shifts nothing.
-std::string shiftednote(const linecounts& c)
+std::string count(long long n, const char* thing)
 {
-    if (c.oddline == 0 || 2 * c.fives <= c.lines)
-        return "";
-    return "input.txt:" + std::to_string(c.oddline) + ": this line holds " +
-           std::to_string(c.oddcount) + (c.oddcount == 1 ? " number" : " numbers") +
-           ", the others 5; entries are read five numbers at a time, so every entry after "
-           "it is shifted";
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-// When nothing else is wrong, a line that shifts the entries after it
-// gets the note only where it shows: some entry does not begin a line.
-// Everything was read, so the last line counts too.
-std::string cleanshiftednote(const linecounts& c)
+// "entry 5 does", "entries 2 and 3 do", "entries 2 to 5 do", "entries 2, 4
+// and 5 do".
+std::string entrylist(unsigned entrybits)
 {
-    if (!c.keymidline)
-        return "";
-    linecounts all = c;
-    countline(all);
-    return shiftednote(all);
+    int listed[entries];
+    int n = 0;
+    for (int e = 0; e < entries; ++e)
+        if ((entrybits & (1U << e)) != 0)
+            listed[n++] = e + 1;
+    if (n == 1)
+        return "entry " + std::to_string(listed[0]) + " does";
+    std::string list = "entries ";
+    if (n >= 3 && listed[n - 1] - listed[0] == n - 1)
+        return list + std::to_string(listed[0]) + " to " + std::to_string(listed[n - 1]) + " do";
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            list += i == n - 1 ? " and " : ", ";
+        list += std::to_string(listed[i]);
+    }
+    return list + " do";
+}
+
+// The cause of a shifted table, named before what it caused.
+std::string shiftednote(const layout& l)
+{
+    return "input.txt:" + std::to_string(l.oddline) + ": this line holds " +
+           count(l.oddcount, "number") + ", not " + std::to_string(fields) + ", so " +
+           entrylist(l.misaligned) +
+           " not line up with the lines; entries are read five numbers at a time, whatever the "
+           "lines";
+}
+
+std::string keynote(const key& k)
+{
+    return position(k.at) + "note: the key " + quoted(k.text) + " shows as " +
+           numbertext(k.value) +
+           " in the table, which shows six significant digits, so keys may look alike; keys "
+           "of up to six digits show whole";
 }
 
 // last is the word that the last extraction's text belongs to.
@@ -785,6 +965,17 @@ void report(const findings& seen, const word& last, const source& in, problems& 
             saveasutf8 + "; " + reststopped);
         return;
     }
+    // The last line counts only if it was read to its end.
+    bool readall = seen.stop.got == outcome::atend && seen.surplus.got == outcome::atend;
+    layout lines = seen.lines;
+    if (readall)
+        countline(lines);
+    if (shifted(lines))
+        add(shiftednote(lines));
+    if (in.hidden && readall && seen.numbers < entries * fields)
+        add(position(here(in)) +
+            "a Ctrl-Z character ends the file here, as Windows programs take it; the numbers "
+            "after it were not read");
     switch (seen.stop.got) {
     case outcome::nonumber:
         add(notanumber(seen.stop, last));
@@ -796,11 +987,8 @@ void report(const findings& seen, const word& last, const source& in, problems& 
         reportcounts(seen, add);
         break;
     }
-    bool clean = seen.stop.got == outcome::atend && seen.numbers == entries * fields &&
-                 seen.surplus.got == outcome::atend;
-    std::string shifted = clean ? cleanshiftednote(seen.lines) : shiftednote(seen.lines);
-    if (!shifted.empty())
-        found.push_back({clean ? cleanrun : inputproblem, shifted});
+    if (seen.hiddenkey.at.line != 0)
+        found.push_back({cleanrun, keynote(seen.hiddenkey)});
 }
 
 }  // namespace
@@ -836,10 +1024,57 @@ std::string numbertext(double value)
     return {text, putnumber(text, text + sizeof text, value)};
 }
 
-// Six values, each followed by a blank, then a line break and a flush.
-int writetable(const table& grades, std::FILE* out)
+namespace {
+
+// A non-blocking descriptor that is full refuses a write with EAGAIN; the
+// program waits until it takes more, as a blocking one would.
+#ifdef _WIN32
+int writesome(int fd, const char* text, std::size_t size)
 {
-    int error = 0;
+    return _write(fd, text, static_cast<unsigned>(size));
+}
+
+bool waitforroom(int)
+{
+    return false;
+}
+#else
+ssize_t writesome(int fd, const char* text, std::size_t size)
+{
+    return write(fd, text, size);
+}
+
+bool waitforroom(int fd)
+{
+    pollfd wanted{fd, POLLOUT, 0};
+    return poll(&wanted, 1, -1) >= 0 || errno == EINTR;
+}
+#endif
+
+}  // namespace
+
+bool put(output& out, const char* text, std::size_t size)
+{
+    while (out.error == 0 && size > 0) {
+        errno = 0;
+        auto written = writesome(out.fd, text, size);
+        if (written > 0) {
+            text += written;
+            size -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                   waitforroom(out.fd)) {
+        } else {
+            out.error = errno != 0 ? errno : EIO;
+        }
+    }
+    return out.error == 0;
+}
+
+// Six values, each followed by a blank, then a line break.  Each line goes
+// out whole before the next is made; none follows one that failed.
+int writetable(const table& grades, output& out)
+{
     for (const auto& row : grades) {
         char line[columns * (numberwidth + 1) + 1];
         char* end = line;
@@ -848,15 +1083,10 @@ int writetable(const table& grades, std::FILE* out)
             *end++ = ' ';
         }
         *end++ = '\n';
-        auto length = static_cast<std::size_t>(end - line);
-        errno = 0;
-        bool written = std::fwrite(line, 1, length, out) == length && std::fflush(out) == 0;
-        if (!written && error == 0)
-            error = errno != 0 ? errno : EIO;
+        if (!put(out, line, static_cast<std::size_t>(end - line)))
+            break;
     }
-    if (error == 0 && std::ferror(out) != 0)
-        error = EIO;
-    return error;
+    return out.error;
 }
 
 namespace {
@@ -872,17 +1102,18 @@ void notshown(int error, const char* what, problems& found)
 
 void display(const table& grades, problems& found)
 {
-    int error = writetable(grades, stdout);
+    int error = writetable(grades, console);
     if (error != 0)
         notshown(error, "table", found);
 }
 
 void displaytext(const char* text, const char* what, problems& found)
 {
-    errno = 0;
-    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0)
-        notshown(errno != 0 ? errno : EIO, what, found);
+    if (!put(console, text, std::strlen(text)))
+        notshown(console.error, what, found);
 }
+
+namespace {
 
 // Whether output.txt is input.txt itself, reached through a symbolic or a
 // hard link: the same file on the same device.
@@ -906,6 +1137,17 @@ bool samefile(const char* a, const char* b)
            info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
            info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
+
+// Text mode: the table's line breaks become CR LF.
+int createtext(const char* name)
+{
+    return _open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT, _S_IREAD | _S_IWRITE);
+}
+
+int closefile(int fd)
+{
+    return _close(fd);
+}
 #else
 bool samefile(const char* a, const char* b)
 {
@@ -914,7 +1156,48 @@ bool samefile(const char* a, const char* b)
     return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }
+
+int createtext(const char* name)
+{
+    return open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+int closefile(int fd)
+{
+    return close(fd);
+}
 #endif
+
+// Why output.txt could not be opened, as what is there: nothing, a link
+// that leads nowhere, or a file or directory that refused.
+std::string cannotwrite(int error)
+{
+    std::string why = reason(error) + "; " + notsaved;
+#ifndef _WIN32
+    struct stat link {};
+    struct stat target {};
+    if (lstat("output.txt", &link) != 0)
+        return "output.txt: cannot create: " + why;
+    if (S_ISLNK(link.st_mode) && stat("output.txt", &target) != 0) {
+        if (errno == ELOOP)
+            return "output.txt: cannot open for writing: " + reason(error) +
+                   " (it is a symbolic link in a loop of links); " + notsaved;
+        char to[4096];
+        auto length = readlink("output.txt", to, sizeof to);
+        std::string name = length > 0 ? std::string(to, static_cast<std::size_t>(length)) : "";
+        return "output.txt: cannot open for writing: " + reason(error) +
+               " (it is a symbolic link to " + quotedtext(name) + ", which does not exist); " +
+               notsaved;
+    }
+#else
+    struct stat existing {};
+    if (stat("output.txt", &existing) != 0)
+        return "output.txt: cannot create: " + why;
+#endif
+    return "output.txt: cannot open for writing: " + why;
+}
+
+}  // namespace
 
 void writefile(const table& grades, problems& found)
 {
@@ -925,19 +1208,15 @@ void writefile(const table& grades, problems& found)
         return;
     }
     errno = 0;
-    std::FILE* outfile = std::fopen("output.txt", "w");
-    if (outfile == nullptr) {
-        int error = errno;
-        struct stat existing {};
-        const char* what =
-            stat("output.txt", &existing) == 0 ? "cannot open for writing" : "cannot create";
-        found.push_back({outputproblem, std::string("output.txt: ") + what + ": " + reason(error) +
-                                            "; " + notsaved});
+    int fd = createtext("output.txt");
+    if (fd < 0) {
+        found.push_back({outputproblem, cannotwrite(errno)});
         return;
     }
+    output outfile{fd};
     int error = writetable(grades, outfile);
     errno = 0;
-    if (std::fclose(outfile) != 0 && error == 0)
+    if (closefile(fd) != 0 && error == 0)
         found.push_back(
             {outputproblem, "output.txt: cannot close: " + reason(errno != 0 ? errno : EIO) +
                                 "; the table may not be saved in full: output.txt may be empty or "

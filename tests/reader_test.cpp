@@ -81,14 +81,14 @@ const std::string belowlargesthalfway = largesthalfway.substr(0, largesthalfway.
                                         std::string(900, '9');
 const std::string zeros(1000, '0');
 
-// A number far longer than the digits the reader keeps, as the key of the
-// only entry: it must hold what converting the whole text gives.
+// A number far longer than the digits the reader keeps, as the first grade
+// of the only entry: it must hold what converting the whole text gives.
 readcase longnumber(const char* name, const std::string& text, double value)
 {
     return {name,
-            text + " 2 3 4 5\n",
+            "1 " + text + " 3 4 5\n",
             2,
-            {{value, 2, 3, 4, 5}},
+            {{1, value, 3, 4, 5}},
             {"input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}};
 }
 
@@ -235,6 +235,42 @@ const readcase readcases[] = {
      {{7}},
      {R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number; )"
       "reading stopped there and the rest counts as 0"}},
+    {"printable utf-8 shows as it is",
+     "1 M\xc3\xbcller",
+     1,
+     {{1}},
+     {"input.txt:1:3: 'M\xc3\xbcller' is not a number; reading stopped there and the rest counts "
+      "as 0"}},
+    {"controls, invisible characters and invalid utf-8 show as escapes",
+     "x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f",
+     1,
+     {},
+     {R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80)"
+      R"(\xe2\x80\xa8\x7f' is not a number; reading stopped there and the rest counts as 0)"}},
+    {"more invisible characters and bytes that are no utf-8",
+     "\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
+     1,
+     {},
+     {R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a )"
+      "number; reading stopped there and the rest counts as 0"}},
+    {"a shortened word is cut between characters",
+     "1 " + std::string(22, 'a') + "\xc3\xbc\xc3\xbc",
+     1,
+     {{1}},
+     {"input.txt:1:3: '" + std::string(22, 'a') +
+      "\xc3\xbc...' is not a number; reading stopped there and the rest counts as 0"}},
+    {"a word of exactly the quoted length is not shortened",
+     "1 " + std::string(24, 'a'),
+     1,
+     {{1}},
+     {"input.txt:1:3: '" + std::string(24, 'a') +
+      "' is not a number; reading stopped there and the rest counts as 0"}},
+    {"a word that ends inside a character shows its bytes",
+     "1 a\xe2\x82",
+     1,
+     {{1}},
+     {R"(input.txt:1:3: 'a\xe2\x82' is not a number; reading stopped there and the rest counts )"
+      "as 0"}},
     {"number too large",
      "1 2 1e400 4 5",
      1,
@@ -271,28 +307,47 @@ const readcase readcases[] = {
      {{1, 2}},
      {"input.txt:1:3: '2,5,3,5' is numbers separated by commas (2 was read from its start; "
       "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
+    {"semicolons between numbers",
+     "1;90;80;70;60\n",
+     1,
+     {{1}},
+     {"input.txt:1:1: '1;90;80;70;60' is numbers separated by semicolons (1 was read from its "
+      "start; numbers are separated by white space); reading stopped there and the rest counts "
+      "as 0"}},
+    {"one semicolon between numbers",
+     "1 75;5",
+     1,
+     {{1, 75}},
+     {"input.txt:1:3: '75;5' is numbers separated by semicolons (75 was read from its start; "
+      "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
+    {"semicolon without a digit after it",
+     "1 75;",
+     1,
+     {{1, 75}},
+     {"input.txt:1:3: '75;' is not a number (75 was read from its start); reading stopped there "
+      "and the rest counts as 0"}},
     {"comma without a digit after it is no decimal comma",
      "1 75,x",
      1,
      {{1, 75}},
      {"input.txt:1:3: '75,x' is not a number (75 was read from its start); reading stopped there "
       "and the rest counts as 0"}},
-    {"missing grade in a line shifts every later entry",
+    {"missing grade in a line shifts every later entry, named before the end it causes",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      5,
      examplewith(1,
                  {{2, 85, 75, 65, 3}, {100, 90, 80, 70, 4}, {70, 60, 50, 40, 5}, {95, 85, 75, 65}}),
-     {"input.txt:5:14: the file ends inside entry 5, after 4 of its 5 numbers; the missing "
-      "numbers count as 0",
-      "input.txt:2: this line holds 4 numbers, the others 5; entries are read five numbers at a "
-      "time, so every entry after it is shifted"}},
-    {"extra number in a line shifts every later entry",
+     {"input.txt:2: this line holds 4 numbers, not 5, so entries 2 to 5 do not line up with the "
+      "lines; entries are read five numbers at a time, whatever the lines",
+      "input.txt:5:14: the file ends inside entry 5, after 4 of its 5 numbers; the missing "
+      "numbers count as 0"}},
+    {"extra number in a line shifts the entry after it",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40 7\n5 95 85 75 65\n",
      6,
      examplewith(4, {{7, 5, 95, 85, 75}, {65}}),
-     {"input.txt:5:12: more than five entries; everything after the fifth is ignored",
-      "input.txt:4: this line holds 6 numbers, the others 5; entries are read five numbers at a "
-      "time, so every entry after it is shifted"}},
+     {"input.txt:4: this line holds 6 numbers, not 5, so entry 5 does not line up with the "
+      "lines; entries are read five numbers at a time, whatever the lines",
+      "input.txt:5:12: more than five entries; everything after the fifth is ignored"}},
     {"short last line shifts nothing",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90\n",
      3,
@@ -300,30 +355,86 @@ const readcase readcases[] = {
      {"input.txt:3:9: the file ends inside entry 3, after 3 of its 5 numbers; the missing "
       "numbers count as 0",
       "input.txt: only 3 of 5 entries; the missing entries count as 0 in the averages"}},
-    {"clean input with an entry that begins inside a line gets a note",
+    {"a missing grade made up for on the next line shifts the two entries between",
      "1 90 80 70 60\n2 85 75 65\n55 3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {"input.txt:2: this line holds 4 numbers, the others 5; entries are read five numbers at a "
-      "time, so every entry after it is shifted"},
-     cleanrun},
-    {"clean input shifted by a missing and a doubled grade gets a note",
+     {"input.txt:2: this line holds 4 numbers, not 5, so entries 2 and 3 do not line up with "
+      "the lines; entries are read five numbers at a time, whatever the lines"}},
+    {"a missing and a doubled grade shift the entries between them",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 50 40\n5 95 85 75 65\n",
      6,
      examplewith(
          1, {{2, 85, 75, 65, 3}, {100, 90, 80, 70, 4}, {70, 60, 50, 50, 40}, {5, 95, 85, 75, 65}}),
-     {"input.txt:2: this line holds 4 numbers, the others 5; entries are read five numbers at a "
-      "time, so every entry after it is shifted"},
-     cleanrun},
-    {"clean input with an entry split over two lines gets no note",
+     {"input.txt:2: this line holds 4 numbers, not 5, so entries 2 to 4 do not line up with the "
+      "lines; entries are read five numbers at a time, whatever the lines"}},
+    {"an entry split over two lines does not line up",
      "1 90 80 70 60\n2 85 75\n65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
+     {"input.txt:2: this line holds 3 numbers, not 5, so entry 2 does not line up with the "
+      "lines; entries are read five numbers at a time, whatever the lines"}},
+    {"a line of one number",
+     "1 90 80 70 60\n2\n85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
+     6,
+     examplecells,
+     {"input.txt:2: this line holds 1 number, not 5, so entry 2 does not line up with the "
+      "lines; entries are read five numbers at a time, whatever the lines"}},
+    {"entries apart that do not line up are listed",
+     "1 90 80 70 60\n2 85 75 65\n55\n3 100 90 80 70\n4 70 60 50\n40 5 95 85 75\n65 6 1 2 3\n4\n",
+     6,
+     examplewith(5, {{6, 1, 2, 3, 4}}),
+     {"input.txt:2: this line holds 4 numbers, not 5, so entries 2, 4 and 5 do not line up with "
+      "the lines; entries are read five numbers at a time, whatever the lines",
+      "input.txt:7:4: more than five entries; everything after the fifth is ignored"}},
+    {"a line of two whole entries shifts nothing",
+     "1 90 80 70 60 2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
+     6,
+     examplecells,
      {}},
-    {"clean input of two entries a line gets no note",
+    {"lines of two entries are no layout of one a line",
      "1 90 80 70 60 2 85 75 65 55\n3 100 90 80 70 4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
+     {}},
+    {"exactly half the lines holding five is no layout of one entry a line",
+     "1 90 80 70 60\n2 85 75\n65 55 3 100 90 80 70 4 70 60 50 40\n5 95 85 75 65\n",
+     6,
+     examplecells,
+     {}},
+    {"a key that does not show whole gets a note",
+     "1 90 80 70 60\n2 85 75 65 55\n20231234 100 90 80 70\n20231235 70 60 50 40\n"
+     "5 95 85 75 65\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 55},
+      {20231234, 100, 90, 80, 70},
+      {20231235, 70, 60, 50, 40},
+      {5, 95, 85, 75, 65}},
+     {"input.txt:3:1: note: the key '20231234' shows as 2.02312e+07 in the table, which shows "
+      "six significant digits, so keys may look alike; keys of up to six digits show whole"},
+     cleanrun},
+    {"a key with a seventh significant digit in its fraction",
+     "1.0000001" + example.substr(1),
+     6,
+     examplewith(0, {{1.0000001, 90, 80, 70, 60}, {2, 85, 75, 65, 55}, {3, 100, 90, 80, 70},
+                     {4, 70, 60, 50, 40}, {5, 95, 85, 75, 65}}),
+     {"input.txt:1:1: note: the key '1.0000001' shows as 1 in the table, which shows six "
+      "significant digits, so keys may look alike; keys of up to six digits show whole"},
+     cleanrun},
+    {"keys of six digits and leading zeros show whole",
+     "123456 1 1 1 1\n0042 1 1 1 1\n-999999 1 1 1 1\n0.00012345 1 1 1 1\n1e300 1 1 1 1\n",
+     6,
+     {{123456, 1, 1, 1, 1},
+      {42, 1, 1, 1, 1},
+      {-999999, 1, 1, 1, 1},
+      {0.00012345, 1, 1, 1, 1},
+      {1e300, 1, 1, 1, 1}},
+     {}},
+    {"a grade that does not show whole gets no note",
+     "1 1234567 1 1 1\n2 1 1 1 1\n3 1 1 1 1\n4 1 1 1 1\n5 1 1 1 1\n",
+     6,
+     {{1, 1234567, 1, 1, 1}, {2, 1, 1, 1, 1}, {3, 1, 1, 1, 1}, {4, 1, 1, 1, 1}, {5, 1, 1, 1, 1}},
      {}},
     {"utf-16 little-endian without a byte order mark",
      "1\0 \0"
@@ -419,7 +530,8 @@ TEST_P(reader, storesMarksAndReports)
 
     table grades{};
     problems found;
-    readentries(infile, markers, grades, found);
+    output marked{fileno(markers)};
+    readentries(infile, marked, grades, found);
 
     EXPECT_EQ(contents(markers), std::string(static_cast<std::size_t>(c.passes), 'X'));
     for (int r = 0; r < rows; ++r)
@@ -450,7 +562,8 @@ readback readfailing(std::FILE* infile, table& grades)
 {
     std::FILE* markers = std::tmpfile();
     readback got;
-    readentries(infile, markers, grades, got.found);
+    output marked{fileno(markers)};
+    readentries(infile, marked, grades, got.found);
     got.markers = contents(markers);
     std::fclose(markers);
     std::fclose(infile);

@@ -55,10 +55,11 @@ INSTANTIATE_TEST_SUITE_P(cases, notation, testing::ValuesIn(numbercases), rownam
 
 std::string written(const table& grades)
 {
-    std::FILE* out = std::tmpfile();
+    std::FILE* file = std::tmpfile();
+    output out{fileno(file)};
     EXPECT_EQ(writetable(grades, out), 0);
-    std::string text = contents(out);
-    std::fclose(out);
+    std::string text = contents(file);
+    std::fclose(file);
     return text;
 }
 
@@ -91,14 +92,27 @@ TEST(writetable, widestValuesFit)
     EXPECT_EQ(written(grades), all);
 }
 
+// A stream that has failed once (a marker that could not be written) takes
+// no row after it, so that what was shown has no hole.
+TEST(writetable, writesNothingAfterAFailure)
+{
+    std::FILE* file = std::tmpfile();
+    output out{fileno(file), EIO};
+    table grades{};
+    EXPECT_EQ(writetable(grades, out), EIO);
+    EXPECT_EQ(contents(file), "");
+    std::fclose(file);
+}
+
 #ifdef __linux__
 TEST(writetable, reportsAFullDevice)
 {
-    std::FILE* out = std::fopen("/dev/full", "w");
-    ASSERT_NE(out, nullptr);
+    std::FILE* file = std::fopen("/dev/full", "w");
+    ASSERT_NE(file, nullptr);
+    output out{fileno(file)};
     table grades{};
     EXPECT_EQ(writetable(grades, out), ENOSPC);
-    std::fclose(out);
+    std::fclose(file);
 }
 #endif
 

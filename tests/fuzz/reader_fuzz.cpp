@@ -14,6 +14,9 @@
 #include <random>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 [[noreturn]] void fault(const std::string& what, const std::string& input)
@@ -21,6 +24,25 @@ namespace {
     std::fprintf(stderr, "reader fault: %s\ninput (%zu bytes): %s\n", what.c_str(), input.size(),
                  input.c_str());
     std::abort();
+}
+
+// The markers go to a pipe, which holds the few a run writes; made once.
+const int* markerpipe()
+{
+    static int ends[2] = {-1, -1};
+    if (ends[0] < 0 && (pipe(ends) != 0 || fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0))
+        std::abort();
+    return ends;
+}
+
+std::string drain(int fd)
+{
+    std::string text;
+    char buffer[64];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    return text;
 }
 
 }  // namespace
@@ -57,19 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string input(reinterpret_cast<const char*>(data), size);
     std::string content = input;  // fmemopen needs a writable buffer
     std::FILE* infile = fmemopen(content.data(), content.size(), "r");
-    char* markertext = nullptr;
-    std::size_t markersize = 0;
-    std::FILE* markers = open_memstream(&markertext, &markersize);
-    if (infile == nullptr || markers == nullptr)
-        fault("cannot open memory streams", input);
+    if (infile == nullptr)
+        fault("cannot open a memory stream", input);
 
     table grades{};
     problems found;
+    output markers{markerpipe()[1]};
     readentries(infile, markers, grades, found);
     std::fclose(infile);
-    std::fclose(markers);
-    std::string marked(markertext, markersize);
-    std::free(markertext);
+    std::string marked = drain(markerpipe()[0]);
 
     const replayed want = replay(input);
     if (marked != std::string(static_cast<std::size_t>(want.passes), 'X'))
