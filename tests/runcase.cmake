@@ -14,7 +14,11 @@
 #               its place, which must then stay as it is
 #   args        optional: the program's arguments, one a line
 #   stdout-to   optional: "full" runs with standard output on /dev/full,
-#               "closed-pipe" on a pipe nobody reads; stdout is not compared
+#               "closed-pipe" on a pipe nobody reads (stdout is then not
+#               compared), "full-pipe" on a full non-blocking pipe that is
+#               emptied a moment later
+#   stderr-to   optional: "closed-pipe" runs with standard error on a pipe
+#               nobody reads; stderr is then empty
 #   shell       optional: a POSIX shell command run in the folder, which
 #               starts the program as "$@": to make a large input, set a
 #               limit with ulimit, or redirect standard output
@@ -28,7 +32,8 @@
 # The actual results stay in ${work} beside a copy of the expected ones.
 #
 #   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dplatform=posix|windows]
-#         [-Dclosedpipe=EXE] [-Dlauncher=COMMAND|ARG|...] -P runcase.cmake
+#         [-Dclosedpipe=EXE] [-Dfullpipe=EXE] [-Dlauncher=COMMAND|ARG|...]
+#         -P runcase.cmake
 # The launcher (valgrind, an emulator) runs the program; "|" separates its
 # words, since ";" would split the -D argument.
 cmake_minimum_required(VERSION 3.16)
@@ -85,9 +90,25 @@ if(EXISTS "${case}/stdout-to")
             message(FATAL_ERROR "this case needs -Dclosedpipe=...")
         endif()
         list(PREPEND command "${closedpipe}")
+    elseif(stdout_to STREQUAL "full-pipe")
+        if(NOT fullpipe)
+            message(FATAL_ERROR "this case needs -Dfullpipe=...")
+        endif()
+        list(PREPEND command "${fullpipe}")
+        unset(stdout_to)
     else()
         message(FATAL_ERROR "${case}/stdout-to: unknown target '${stdout_to}'")
     endif()
+endif()
+if(EXISTS "${case}/stderr-to")
+    file(STRINGS "${case}/stderr-to" stderr_to LIMIT_COUNT 1)
+    if(NOT stderr_to STREQUAL "closed-pipe")
+        message(FATAL_ERROR "${case}/stderr-to: unknown target '${stderr_to}'")
+    endif()
+    if(NOT closedpipe)
+        message(FATAL_ERROR "this case needs -Dclosedpipe=...")
+    endif()
+    list(PREPEND command "${closedpipe}" -2)
 endif()
 
 # The shell command goes quoted, as one argument: in a list it would split

@@ -26,6 +26,37 @@ namespace {
     std::abort();
 }
 
+// Whether a message is one line of printable, valid UTF-8: no control, no
+// character that reorders or hides text, nothing that is not UTF-8.
+// Written apart from the program's own escaping.
+bool printableline(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        std::uint32_t code = length == 1 ? c : c & (0xffU >> (length + 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3fU);
+        }
+        const std::uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (length > 1 && code < shortest[length])
+            return false;
+        bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
+        bool hiding = (code >= 0x200b && code <= 0x200f) || (code >= 0x2028 && code <= 0x202e) ||
+                      (code >= 0x2066 && code <= 0x2069) || code == 0xfeff;
+        if (control || hiding || (code >= 0xd800 && code < 0xe000) || code > 0x10ffff)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // The markers go to a pipe, which holds the few a run writes; made once.
 const int* markerpipe()
 {
@@ -107,6 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fault(want.clean ? "a clean input was reported: " + found.front().text
                          : "a faulty input was not reported",
               input);
+    for (const problem& p : found)
+        if (!printableline(p.text))
+            fault("a message that is not one line of printable UTF-8: " + p.text, input);
     for (const problem& p : found)
         if ((p.status != inputproblem && p.status != cleanrun) ||
             p.text.compare(0, 9, "input.txt") != 0 || (want.clean && found.size() > 1))

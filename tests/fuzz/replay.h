@@ -6,16 +6,37 @@
 
 #include "gradetable.h"
 
+#include <algorithm>
 #include <istream>
 #include <locale>
 #include <sstream>
+#include <map>
 #include <string>
+#include <vector>
 
 struct replayed {
     table grades;
     int passes;  // markers written after a pass
-    bool clean;  // five entries of five numbers, then only white space
+    bool clean;  // five entries of five numbers, then only white space, lined up with the lines
 };
+
+// Of the 25 numbers of a complete file, given the line of each: whether
+// most lines hold five, yet some line begins inside an entry.
+inline bool shiftedlines(const std::vector<long long>& lineof)
+{
+    std::map<long long, int> count;
+    for (long long line : lineof)
+        ++count[line];
+    long long fives = 0;
+    for (const auto& line : count)
+        fives += line.second == fields ? 1 : 0;
+    if (2 * fives <= static_cast<long long>(count.size()))
+        return false;
+    for (std::size_t i = 1; i < lineof.size(); ++i)
+        if (lineof[i] != lineof[i - 1] && i % fields != 0)
+            return true;
+    return false;
+}
 
 inline replayed replay(std::string bytes)
 {
@@ -37,9 +58,15 @@ inline replayed replay(std::string bytes)
     again.imbue(std::locale::classic());
     int numbers = 0;
     double number = 0;
-    while (numbers < entries * fields && again >> number)
+    std::vector<long long> lineof;
+    while (numbers < entries * fields && (again >> std::ws).good()) {
+        auto start = static_cast<std::ptrdiff_t>(again.tellg());
+        if (!(again >> number))
+            break;
+        lineof.push_back(1 + std::count(bytes.begin(), bytes.begin() + start, '\n'));
         ++numbers;
-    want.clean = numbers == entries * fields && (again >> std::ws).eof();
+    }
+    want.clean = numbers == entries * fields && (again >> std::ws).eof() && !shiftedlines(lineof);
     return want;
 }
 
