@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -503,12 +503,12 @@ void addnumber(word& w, const taken& t)
 // line's count is known once a number turns up on a later line, or once the
 // whole file is read.
 struct layout {
-    long long line = 0;       // the line being counted
-    int numbers = 0;          // the numbers on it so far
-    int before = 0;           // the numbers stored before it
-    long long lines = 0;      // the lines already counted
-    long long fives = 0;      // those that hold five numbers
-    long long lastline = 0;   // the last line counted, and its count
+    long long line = 0;      // the line being counted
+    int numbers = 0;         // the numbers on it so far
+    int before = 0;          // the numbers stored before it
+    long long lines = 0;     // the lines already counted
+    long long fives = 0;     // those that hold five numbers
+    long long lastline = 0;  // the last line counted, and its count
     int lastcount = 0;
     long long oddline = 0;    // the line that ends inside an entry, before the
     int oddcount = 0;         // first line that begins inside one
@@ -566,7 +566,7 @@ struct findings {
     taken stop;       // the extraction in an entry row that stopped reading
     taken surplus;    // the first extraction after the fifth entry, if it took anything
     layout lines;
-    key hiddenkey;    // the first key that the table text does not show whole
+    key hiddenkey;  // the first key that the table text does not show whole
 };
 
 // The table shows six significant digits; a key that does not read back
@@ -758,8 +758,8 @@ std::string folder()
 #endif
     if (path == nullptr)
         return "";
-    std::string name = escaped(reinterpret_cast<const unsigned char*>(path), std::strlen(path),
-                               false, also);
+    std::string name =
+        escaped(reinterpret_cast<const unsigned char*>(path), std::strlen(path), false, also);
     std::free(path);
     return name;
 }
@@ -773,9 +773,9 @@ bool meansinput(const std::string& name)
     if (first == std::string::npos || name == "input.txt")
         return false;
     std::string core = name.substr(first, last - first + 1);
-    for (char& c : core)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::transform(core.begin(), core.end(), core.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return core == "input.txt" || core == "input.txt.txt" || core == "input";
 }
 
@@ -805,7 +805,8 @@ std::string cannotopen(int error)
         text += " (in " + in + ")";
     std::string near = error == ENOENT ? nearname() : "";
     if (!near.empty()) {
-        text += "; the folder holds " + quotedtext(near) + ", but the name must be input.txt exactly";
+        text +=
+            "; the folder holds " + quotedtext(near) + ", but the name must be input.txt exactly";
         if (near.size() > 9 && near.compare(near.size() - 8, 8, ".txt.txt") == 0)
             text += " (a name typed with .txt where the extension is hidden gets it twice)";
     }
@@ -862,9 +863,9 @@ std::string notanumber(const taken& stop, const word& w)
                     : '\0';
     std::string head = position(w.at) + quoted(whole);
     std::string read = numberlist(w) + " read from its start";
-    const char* separated = mark == ';'                                           ? "semicolons"
+    const char* separated = mark == ';'                                      ? "semicolons"
                             : mark == ',' && commasbetweendigits(whole) >= 2 ? "commas"
-                                                                              : nullptr;
+                                                                             : nullptr;
     if (separated != nullptr)
         return head + " is numbers separated by " + separated + " (" + read +
                "; numbers are separated by white space); " + reststopped;
@@ -938,8 +939,7 @@ std::string shiftednote(const layout& l)
 
 std::string keynote(const key& k)
 {
-    return position(k.at) + "note: the key " + quoted(k.text) + " shows as " +
-           numbertext(k.value) +
+    return position(k.at) + "note: the key " + quoted(k.text) + " shows as " + numbertext(k.value) +
            " in the table, which shows six significant digits, so keys may look alike; keys "
            "of up to six digits show whole";
 }
@@ -1061,12 +1061,12 @@ bool put(output& out, const char* text, std::size_t size)
         if (written > 0) {
             text += written;
             size -= static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR) {
-        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-                   waitforroom(out.fd)) {
-        } else {
-            out.error = errno != 0 ? errno : EIO;
+            continue;
         }
+        bool full = errno == EAGAIN || errno == EWOULDBLOCK;
+        bool again = written < 0 && (errno == EINTR || (full && waitforroom(out.fd)));
+        if (!again)
+            out.error = errno != 0 ? errno : EIO;
     }
     return out.error == 0;
 }

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <string>
+#include <ctime>
 #include <fcntl.h>
+#include <string>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
         _exit(126);
     }
     close(ends[1]);
-    timespec pause{0, 200 * 1000 * 1000};
+    timespec pause{0, 200L * 1000 * 1000};
     nanosleep(&pause, nullptr);
     std::string got;
     char buffer[4096];

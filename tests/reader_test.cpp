@@ -417,8 +417,11 @@ const readcase readcases[] = {
     {"a key with a seventh significant digit in its fraction",
      "1.0000001" + example.substr(1),
      6,
-     examplewith(0, {{1.0000001, 90, 80, 70, 60}, {2, 85, 75, 65, 55}, {3, 100, 90, 80, 70},
-                     {4, 70, 60, 50, 40}, {5, 95, 85, 75, 65}}),
+     examplewith(0, {{1.0000001, 90, 80, 70, 60},
+                     {2, 85, 75, 65, 55},
+                     {3, 100, 90, 80, 70},
+                     {4, 70, 60, 50, 40},
+                     {5, 95, 85, 75, 65}}),
      {"input.txt:1:1: note: the key '1.0000001' shows as 1 in the table, which shows six "
       "significant digits, so keys may look alike; keys of up to six digits show whole"},
      cleanrun},

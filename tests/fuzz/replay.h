@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <istream>
 #include <locale>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,9 +27,8 @@ inline bool shiftedlines(const std::vector<long long>& lineof)
     std::map<long long, int> count;
     for (long long line : lineof)
         ++count[line];
-    long long fives = 0;
-    for (const auto& line : count)
-        fives += line.second == fields ? 1 : 0;
+    auto fives = std::count_if(count.begin(), count.end(),
+                               [](const auto& line) { return line.second == fields; });
     if (2 * fives <= static_cast<long long>(count.size()))
         return false;
     for (std::size_t i = 1; i < lineof.size(); ++i)
