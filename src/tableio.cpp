@@ -94,6 +94,20 @@ struct source {
     bool hidden = false;      // a Ctrl-Z ended the file with digits after it
 };
 
+#ifdef _WIN32
+// Whether a digit comes in the rest of the file, after the block: only for
+// the message about a Ctrl-Z that hid numbers.
+bool digitfollows(std::FILE* file)
+{
+    unsigned char bytes[512];
+    std::size_t got;
+    while ((got = std::fread(bytes, 1, sizeof bytes, file)) != 0)
+        if (std::any_of(bytes, bytes + got, isdigitbyte))
+            return true;
+    return false;
+}
+#endif
+
 // Reads the block after the one used up.  A read that failed after
 // returning bytes leaves them in the block; the failure shows once they
 // are used up.
@@ -113,7 +127,8 @@ bool readblock(source& in)
         // the same under every C library.
         if (const void* mark = std::memchr(in.block, 0x1a, in.end)) {
             const auto* after = static_cast<const unsigned char*>(mark) + 1;
-            in.hidden = std::any_of(after, in.block + in.end, isdigitbyte);
+            const unsigned char* last = in.block + in.end;
+            in.hidden = std::any_of(after, last, isdigitbyte) || digitfollows(in.file);
             in.end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - in.block);
             in.file = nullptr;
         }
@@ -803,11 +818,11 @@ std::string cannotopen(int error)
     std::string text = "input.txt: cannot open: " + reason(error);
     if (!in.empty())
         text += " (in " + in + ")";
-    std::string near = error == ENOENT ? nearname() : "";
-    if (!near.empty()) {
+    std::string meant = error == ENOENT ? nearname() : "";
+    if (!meant.empty()) {
         text +=
-            "; the folder holds " + quotedtext(near) + ", but the name must be input.txt exactly";
-        if (near.size() > 9 && near.compare(near.size() - 8, 8, ".txt.txt") == 0)
+            "; the folder holds " + quotedtext(meant) + ", but the name must be input.txt exactly";
+        if (meant.size() > 9 && meant.compare(meant.size() - 8, 8, ".txt.txt") == 0)
             text += " (a name typed with .txt where the extension is hidden gets it twice)";
     }
     return text + "; " + everyzero;
