@@ -9,6 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <getopt.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,7 +44,7 @@ const char helptext[] =
     "  /?, -h, --help  show this help\n"
     "  --version       show the version and the licence\n"
     "\n"
-    "The user guide, USERGUIDE.txt, is in the folder that holds gradetable.exe.\n";
+    "The user guide is USERGUIDE.txt, in the folder that the zip file unpacks to.\n";
 #else
     "  -h, --help  show this help\n"
     "  --version   show the version and the licence\n"
@@ -53,43 +57,96 @@ const char versiontext[] =
     "Copyright (c) 2026 The gradetable developers. MIT licence: free to use, copy,\n"
     "change and share; there is no warranty.\n";
 
-bool ishelp(const char* arg)
-{
-#ifdef _WIN32
-    // The usual way to ask a Windows program for help.
-    if (std::strcmp(arg, "/?") == 0)
-        return true;
-#endif
-    return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0;
-}
-
 struct answer {
-    const char* text;  // none when nothing was asked
+    const char* text;  // null when nothing was asked
     const char* name;  // what a message calls it
 };
 
-// The help or the version, whichever is asked for first: either answers
-// and ends the run before any file is touched.
-answer optionasked(int argc, char** argv)
+struct options {
+    answer asked{nullptr, nullptr};  // the help or the version, whichever came first
+    std::vector<const char*> ignored;
+};
+
+#ifdef _WIN32
+const char helpcommand[] = "gradetable.exe /?";
+
+// The usual ways to ask a Windows program for help, read as --help, up
+// to the "--" that ends the options.
+void windowshelp(std::vector<char*>& args)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (ishelp(argv[i]))
-            return {helptext, "help"};
-        if (std::strcmp(argv[i], "--version") == 0)
-            return {versiontext, "version"};
+    static char help[] = "--help";
+    for (std::size_t i = 1; i < args.size() && std::strcmp(args[i], "--") != 0; ++i)
+        for (const char* asking : {"/?", "-?", "/h", "/help"})
+            if (_stricmp(args[i], asking) == 0)
+                args[i] = help;
+}
+#else
+const char helpcommand[] = "gradetable --help";
+
+void windowshelp(std::vector<char*>&)
+{
+}
+#endif
+
+// The options as getopt_long reads them: unique abbreviations of the long
+// ones, "--" ends them, and its own messages are silenced.  Anything else,
+// an option it does not know or an argument, is to be noted and ignored.
+options readoptions(int argc, char** argv)
+{
+    static const option known[] = {{"help", no_argument, nullptr, 'h'},
+                                   {"version", no_argument, nullptr, 'V'},
+                                   {nullptr, 0, nullptr, 0}};
+    std::vector<char*> args(argv, argv + argc);
+    windowshelp(args);
+    options given;
+    opterr = 0;
+    int c;
+    int before = optind;
+    while ((c = getopt_long(argc, args.data(), "h", known, nullptr)) != -1) {
+        if (c == 'h' && given.asked.text == nullptr)
+            given.asked = {helptext, "help"};
+        else if (c == 'V' && given.asked.text == nullptr)
+            given.asked = {versiontext, "version"};
+        // An argument fully read has moved optind past it; one of several
+        // short options in one argument has not yet.
+        const char* arg = args[static_cast<std::size_t>(optind > before ? optind - 1 : optind)];
+        if (c == '?' && (given.ignored.empty() || given.ignored.back() != arg))
+            given.ignored.push_back(arg);
+        before = optind;
     }
-    return {nullptr, nullptr};
+    for (int i = optind; i < argc; ++i)
+        given.ignored.push_back(args[static_cast<std::size_t>(i)]);
+    return given;
 }
 
-// Any other argument changes nothing, but is named, in case it was meant.
-void noteignored(int argc, char** argv)
+// One message line on standard error.  A Windows console takes it in
+// UTF-16, so that every character shows whatever its code page; a file or
+// a pipe takes the UTF-8 bytes.
+#ifdef _WIN32
+void printline(const std::string& text, bool newline = true)
 {
-    for (int i = 1; i < argc; ++i)
-        std::fprintf(stderr,
-                     "gradetable: note: ignoring the argument %s: gradetable takes none; "
-                     "see gradetable --help\n",
-                     quotedtext(argv[i]).c_str());
+    std::string line = newline ? text + "\n" : text;
+    HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode;
+    int size =
+        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
+    if (GetConsoleMode(console, &mode) != 0 && size > 0) {
+        std::wstring wide(static_cast<std::size_t>(size), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), &wide[0], size);
+        DWORD written;
+        WriteConsoleW(console, wide.data(), static_cast<DWORD>(size), &written, nullptr);
+        return;
+    }
+    std::fputs(line.c_str(), stderr);
 }
+#else
+void printline(const std::string& text, bool newline = true)
+{
+    std::fputs(text.c_str(), stderr);
+    if (newline)
+        std::fputc('\n', stderr);
+}
+#endif
 
 // Started from Explorer, the program has a console window of its own,
 // which closes as soon as it ends: it waits for Enter, so that the table
@@ -111,7 +168,7 @@ bool ownswindow()
 int finish(int status)
 {
     if (ownswindow()) {
-        std::fputs("\nPress Enter to close this window.", stderr);
+        printline("\nPress Enter to close this window.", false);
         int c;
         while ((c = std::getchar()) != '\n' && c != EOF) {
         }
@@ -131,9 +188,7 @@ int report(const problems& found)
 {
     int status = cleanrun;
     for (const problem& p : found) {
-        std::fputs("gradetable: ", stderr);
-        std::fputs(p.text.c_str(), stderr);
-        std::fputc('\n', stderr);
+        printline("gradetable: " + p.text);
         status = std::max(status, p.status);
     }
     return status;
@@ -160,12 +215,14 @@ int main(int argc, char** argv)
 {
     ignorefatalsignals();
     problems found;
-    answer asked = optionasked(argc, argv);
-    if (asked.text != nullptr) {
-        displaytext(asked.text, asked.name, found);
+    options given = readoptions(argc, argv);
+    if (given.asked.text != nullptr) {
+        displaytext(given.asked.text, given.asked.name, found);
         return finish(report(found));
     }
-    noteignored(argc, argv);
+    for (const char* arg : given.ignored)
+        printline("gradetable: note: ignoring the argument " + quotedtext(arg) +
+                  ": gradetable takes none; see " + helpcommand);
     table grades{};
     readfile(grades, found);
     calculate(grades);

@@ -15,7 +15,6 @@
 #include <limits>
 #include <system_error>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -23,6 +22,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <poll.h>
 #include <unistd.h>
 #endif
@@ -760,23 +760,49 @@ std::string reason(int error)
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
-// The folder the program works in, to say where input.txt was looked for.
-// Windows names folders with backslashes, which stay as they are.
-std::string folder()
-{
 #ifdef _WIN32
-    char* path = _getcwd(nullptr, 0);
-    const char* also = "";
-#else
-    char* path = getcwd(nullptr, 0);
-    const char* also = "\\";
-#endif
-    if (path == nullptr)
+// Windows names files in UTF-16; messages are UTF-8.
+std::string utf8(const wchar_t* text)
+{
+    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
         return "";
-    std::string name =
-        escaped(reinterpret_cast<const unsigned char*>(path), std::strlen(path), false, also);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], size, nullptr, nullptr);
+    bytes.pop_back();  // the NUL
+    return bytes;
+}
+
+// The folder's name as Explorer shows it: from the wide-character call,
+// since the ANSI one loses what its code page cannot hold.
+std::string workingfolder()
+{
+    wchar_t* path = _wgetcwd(nullptr, 0);
+    std::string name = path != nullptr ? utf8(path) : "";
     std::free(path);
     return name;
+}
+
+// Windows names folders with backslashes, which stay as they are.
+const char* const escapedinfolder = "";
+#else
+std::string workingfolder()
+{
+    char* path = getcwd(nullptr, 0);
+    std::string name = path != nullptr ? path : "";
+    std::free(path);
+    return name;
+}
+
+const char* const escapedinfolder = "\\";
+#endif
+
+// The folder the program works in, to say where input.txt was looked for.
+std::string folder()
+{
+    std::string name = workingfolder();
+    return escaped(reinterpret_cast<const unsigned char*>(name.data()), name.size(), false,
+                   escapedinfolder);
 }
 
 // Whether a name was likely meant to be input.txt: it differs only in
@@ -797,6 +823,23 @@ bool meansinput(const std::string& name)
 // Of the names in the folder that were likely meant, the first in byte
 // order, so that the message does not depend on the order of the listing.
 // Only the names are read, never the files.
+#ifdef _WIN32
+std::string nearname()
+{
+    WIN32_FIND_DATAW found;
+    HANDLE listing = FindFirstFileW(L"*", &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return "";
+    std::string best;
+    do {
+        std::string name = utf8(found.cFileName);
+        if (meansinput(name) && (best.empty() || name < best))
+            best = name;
+    } while (FindNextFileW(listing, &found) != 0);
+    FindClose(listing);
+    return best;
+}
+#else
 std::string nearname()
 {
     DIR* dir = opendir(".");
@@ -811,6 +854,7 @@ std::string nearname()
     closedir(dir);
     return best;
 }
+#endif
 
 std::string cannotopen(int error)
 {

@@ -181,6 +181,12 @@ endif()
 # Byte for byte; on a mismatch both texts are shown.
 function(compare name actual)
     expectation("${name}" expected)
+    # A shell case's streams come through CMake variables, which drop CR;
+    # so does a read as text.
+    if(EXISTS "${case}/shell" AND NOT name STREQUAL "output.txt")
+        file(READ "${expected}" text)
+        file(WRITE "${expected}" "${text}")
+    endif()
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${actual}" "${expected}"
         RESULT_VARIABLE differ OUTPUT_QUIET ERROR_QUIET)
     if(differ)
