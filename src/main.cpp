@@ -53,8 +53,7 @@ const char helptext[] =
 #endif
 
 const char versiontext[] =
-    "gradetable " GRADETABLE_VERSION "\n"
-    "Copyright (c) 2026 The gradetable developers. MIT licence: free to use, copy,\n"
+    "gradetable " GRADETABLE_VERSION "\n" GRADETABLE_COPYRIGHT ". MIT licence: free to use, copy,\n"
     "change and share; there is no warranty.\n";
 
 struct answer {
@@ -140,11 +139,9 @@ void printline(const std::string& text, bool newline = true)
     std::fputs(line.c_str(), stderr);
 }
 #else
-void printline(const std::string& text, bool newline = true)
+void printline(const std::string& text)
 {
-    std::fputs(text.c_str(), stderr);
-    if (newline)
-        std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 #endif
 

@@ -12,7 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -626,5 +630,75 @@ TEST(readerror, isReportedNotTakenForTheEnd)
         "input.txt: read error: Is a directory; nothing was read, so every number counts as 0");
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The documents quote messages: each must be one the program prints, as a
+// reader row or a case folder expects it.  The folder named in a message
+// differs from run to run, so "(in ...)" is compared as "(in FOLDER)".
+std::string withoutfolder(const std::string& text)
+{
+    static const std::regex folder(R"(\(in [^)]*\))");
+    return std::regex_replace(text, folder, "(in FOLDER)");
+}
+
+std::vector<std::string> linesof(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::set<std::string> printedmessages()
+{
+    std::set<std::string> printed;
+    for (const readcase& c : readcases)
+        for (const std::string& text : c.problems)
+            printed.insert(withoutfolder("gradetable: " + text));
+    const std::filesystem::path cases =
+        std::filesystem::path(GRADETABLE_SOURCE_DIR) / "tests/cases";
+    for (const auto& folder : std::filesystem::directory_iterator(cases))
+        for (const char* name : {"stderr", "stderr.windows"})
+            for (const std::string& line : linesof(folder.path() / name))
+                printed.insert(withoutfolder(line));
+    return printed;
+}
+
+// A quoted message starts a line with "gradetable: " and goes on in lines
+// indented by two blanks.
+std::vector<std::string> quotedmessages(const std::filesystem::path& document)
+{
+    std::vector<std::string> quoted;
+    bool inside = false;
+    for (const std::string& line : linesof(document)) {
+        if (line.rfind("gradetable: ", 0) == 0) {
+            quoted.push_back(line);
+            inside = true;
+        } else if (inside && line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ') {
+            quoted.back() += " " + line.substr(2);
+        } else {
+            inside = false;
+        }
+    }
+    return quoted;
+}
+
+TEST(documents, theWindowsGuideQuotesOnlyMessagesThatAreShown)
+{
+    const std::set<std::string> printed = printedmessages();
+    const auto guide =
+        std::filesystem::path(GRADETABLE_SOURCE_DIR) / "packaging/windows/USERGUIDE.txt.in";
+    std::vector<std::string> quoted = quotedmessages(guide);
+    EXPECT_GE(quoted.size(), 20U) << "the guide quotes too few messages; was it found?";
+    for (const std::string& message : quoted)
+        EXPECT_EQ(printed.count(withoutfolder(message)), 1U) << message;
+}
 
 }  // namespace
