@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-constexpr int rows = 6;     // five entries, then the summary row
-constexpr int columns = 6;  // key, four grades (columns 1 to 4), total
 constexpr int entries = 5;
 constexpr int fields = 5;            // numbers read for each entry: the key and the grades
 constexpr int summaryrow = entries;  // the averages and their sum
 constexpr int totalcolumn = fields;  // the entry's total, or the sum of the averages
+constexpr int rows = entries + 1;    // the entries, then the summary row
+constexpr int columns = fields + 1;  // key, four grades (columns 1 to 4), total
 
 // Row by row; main zero-fills it, and every step works on it in place.
 using table = double[rows][columns];
 
 // Exit statuses; the larger wins.
-constexpr int cleanrun = 0;
+constexpr int cleanrun = 0;       // five entries, lined up with the lines, shown and saved
 constexpr int inputproblem = 1;   // input.txt had a problem; the table was still shown and saved
 constexpr int outputproblem = 2;  // the table could not be shown or saved
 
@@ -45,11 +45,10 @@ struct output {
 bool put(output& out, const char* text, std::size_t size);  // false once it has failed
 
 // The pieces of readfile and of the two writers, on files the caller
-// opened, so that tests can feed them without touching the working folder.
+// opened, so that tests can feed them without touching the working folder;
+// and the texts that messages share with main.
 void readentries(std::FILE* infile, output& markers, table& grades, problems& found);
 int writetable(const table& grades, output& out);  // errno of the first failure, or 0
-
-// Texts of the messages.
 std::string numbertext(double value);
 std::string quotedtext(const std::string& text);  // 'text', escaped and shortened as in messages
 

@@ -1,8 +1,7 @@
 // gradetable: reads five entries of a key and four grades from "input.txt",
 // shows the table completed with totals and a row of averages, and saves it
-// as "output.txt".  Problems are reported after the table; the exit status
-// is 0 for a clean run, 1 for a problem with the input, 2 when the table
-// could not be shown or saved.
+// as "output.txt".  Problems are reported after the table, and the exit
+// status is the largest that any of them calls for (gradetable.h).
 #include "gradetable.h"
 
 #include <algorithm>
@@ -82,7 +81,7 @@ void windowshelp(std::vector<char*>& args)
 #else
 const char helpcommand[] = "gradetable --help";
 
-void windowshelp(std::vector<char*>&)
+void windowshelp(std::vector<char*>& /*args*/)
 {
 }
 #endif
@@ -181,7 +180,7 @@ int finish(int status)
 
 // Each problem on standard error, after the table or the answer; the exit
 // status is the largest any of them calls for.
-int report(const problems& found)
+int printproblems(const problems& found)
 {
     int status = cleanrun;
     for (const problem& p : found) {
@@ -215,7 +214,7 @@ int main(int argc, char** argv)
     options given = readoptions(argc, argv);
     if (given.asked.text != nullptr) {
         displaytext(given.asked.text, given.asked.name, found);
-        return finish(report(found));
+        return finish(printproblems(found));
     }
     for (const char* arg : given.ignored)
         printline("gradetable: note: ignoring the argument " + quotedtext(arg) +
@@ -225,5 +224,5 @@ int main(int argc, char** argv)
     calculate(grades);
     display(grades, found);
     writefile(grades, found);
-    return finish(report(found));
+    return finish(printproblems(found));
 }

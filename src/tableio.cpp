@@ -39,12 +39,9 @@ constexpr std::size_t blocksize = 65536;
 // a run must not fail under a small stack limit.
 unsigned char blockbytes[blocksize + 1];
 
-// Standard output, which the markers and then the table share: a failure
-// while marking ends the table's text too, so that no row follows a hole.
-output console{1};
-
 // The bytes' classes for the scanning loops.  The byte after the last one
-// read is always a NUL, in no class, so the loops need no bounds test.
+// read is always a NUL, which is in the class other and no digit, so the
+// loops need no bounds test.
 enum byteclass : unsigned char { other, blank, newline };
 
 struct classtable {
@@ -307,10 +304,10 @@ constexpr long long largestpower = 100000;
 // to the power of where the point falls among them, plus the exponent.
 struct decimal {
     bool negative = false;
-    long long digits = 0;   // of the mantissa, leading zeros too
-    long long first = -1;   // how many of them come before the first that is not zero
-    long long point = -1;   // how many come before the point
-    char kept[keptdigits];  // significant digits, from the first that is not zero
+    long long digits = 0;         // of the mantissa, leading zeros too
+    long long leadingzeros = -1;  // zeros before the first digit that is not; -1 while all are
+    long long point = -1;         // how many come before the point
+    char kept[keptdigits];        // significant digits, from the first that is not zero
     int keptcount = 0;
     bool sticky = false;    // a dropped digit was not zero
     bool exponent = false;  // an 'e' was taken
@@ -323,11 +320,11 @@ struct decimal {
 void adddigits(decimal& d, const unsigned char* first, const unsigned char* last)
 {
     const unsigned char* p = first;
-    if (d.first < 0) {
+    if (d.leadingzeros < 0) {
         while (p != last && *p == '0')
             ++p;
         if (p != last)
-            d.first = d.digits + (p - first);
+            d.leadingzeros = d.digits + (p - first);
     }
     auto room = static_cast<std::ptrdiff_t>(keptdigits - d.keptcount);
     auto kept = std::min(last - p, room);
@@ -405,7 +402,7 @@ long long powerof(const decimal& d)
 {
     long long point = d.point >= 0 ? d.point : d.digits;
     long long exponent = d.exponentnegative ? -d.exponentvalue : d.exponentvalue;
-    return point - d.first - d.keptcount + exponent;
+    return point - d.leadingzeros - d.keptcount + exponent;
 }
 
 // "DIGITSeP": the kept digits, a 1 after them for any dropped digit that was
@@ -423,7 +420,9 @@ char* decimaltext(const decimal& d, char* text, char* last)
     return std::to_chars(end, last, std::clamp(power, -largestpower, largestpower)).ptr;
 }
 
-enum class outcome { stored, atend, nonumber, toolarge, unreadable };
+// A read error is not an outcome: the source holds it, and the messages
+// report it from there; an extraction that meets it found nothing more.
+enum class outcome { stored, atend, nonumber, toolarge };
 
 // The value of a number's whole text, rounded once.  Where it is too large
 // for a double, formatted extraction stores the largest double of its sign
@@ -432,7 +431,7 @@ outcome convert(const decimal& d, double& value)
 {
     outcome got = outcome::stored;
     value = 0;
-    if (d.first >= 0) {
+    if (d.leadingzeros >= 0) {
         char text[keptdigits + 1 + 1 + 20];
         char* end = decimaltext(d, text, text + sizeof text);
         if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
@@ -474,13 +473,13 @@ taken extract(source& in)
     skipspace(in);
     t.at = here(in);
     if (in.next == in.end) {
-        t.got = failedread(in) != 0 ? outcome::unreadable : outcome::atend;
+        t.got = outcome::atend;
         return t;
     }
     decimal d;
     scannumber(in, t.text, d);
     if (failedread(in) != 0) {
-        t.got = outcome::unreadable;
+        t.got = outcome::atend;  // a read failed inside the text: nothing is stored
     } else if (!isnumber(d)) {
         scanword(in, t.text);
         t.got = outcome::nonumber;
@@ -575,7 +574,7 @@ struct key {
 
 // What the pass saw, for the messages.
 struct findings {
-    encoding text = encoding::text;
+    encoding savedas = encoding::text;
     int numbers = 0;  // stored in the entry rows before reading stopped
     place endat{};    // just after the last of them
     taken stop;       // the extraction in an entry row that stopped reading
@@ -597,7 +596,7 @@ bool showswhole(double value)
 // The summary row takes a sixth entry, which the calculation overwrites;
 // anything there is the surplus.  In an entry row, an extraction that did
 // not store a number is the one that stopped reading.
-void see(findings& seen, int row, int column, const taken& t, place after)
+void record(findings& seen, int row, int column, const taken& t, place after)
 {
     if (t.got == outcome::stored)
         countnumber(seen.lines, t.at.line);
@@ -616,57 +615,6 @@ void see(findings& seen, int row, int column, const taken& t, place after)
     }
 }
 
-void report(const findings& seen, const word& last, const source& in, problems& found);
-std::string cannotopen(int error);
-
-}  // namespace
-
-void readentries(std::FILE* infile, output& markers, table& grades, problems& found)
-{
-    // Not cleared between runs: nothing but what fread stored, and the NUL
-    // after it, is ever looked at.
-    source in{infile, blockbytes};
-    findings seen;
-    seen.text = readencoding(in);
-    word current;
-    place after = here(in);  // where the last extraction stopped
-    bool failed = false;
-    // A pass starts whenever any byte is left, even only white space, as
-    // the look-ahead of formatted input does.
-    for (int row = 0; row < rows && !failed && peekbyte(in) != none; ++row) {
-        for (int column = 0; column < fields && !failed; ++column) {
-            taken t = extract(in);
-            // A word starts after white space; an extraction right where
-            // the last one stopped goes on in the same word.
-            if (t.at != after)
-                current = {t.at, {}, 0, {}};
-            after = here(in);
-            if (t.got == outcome::stored)
-                addnumber(current, t);
-            failed = t.got != outcome::stored;
-            grades[row][column] = t.value;
-            see(seen, row, column, t, after);
-        }
-        put(markers, "X", 1);
-    }
-    report(seen, current, in, found);
-}
-
-void readfile(table& grades, problems& found)
-{
-    put(console, "X", 1);
-    errno = 0;
-    std::FILE* infile = std::fopen("input.txt", "rb");
-    if (infile == nullptr) {
-        found.push_back({inputproblem, cannotopen(errno)});
-        return;
-    }
-    readentries(infile, console, grades, found);
-    std::fclose(infile);
-}
-
-namespace {
-
 // ---- The messages: every text that tells the user what was seen.
 
 const char everyzero[] = "every number counts as 0";
@@ -674,6 +622,11 @@ const char reststopped[] = "reading stopped there and the rest counts as 0";
 const char notsaved[] = "the table was not saved";
 const char leftincomplete[] = "output.txt is now empty or incomplete";
 const char saveasutf8[] = "save it as UTF-8 (or ANSI) text";
+
+// The words for the shape's numbers, for messages that spell them out.
+const char* const numberwords[] = {"no", "one", "two", "three", "four", "five", "six"};
+const char* const ordinals[] = {"", "first", "second", "third", "fourth", "fifth", "sixth"};
+static_assert(entries < 7 && fields < 7, "the message words end at six");
 
 std::string position(place at)
 {
@@ -952,11 +905,13 @@ template <typename Add> void reportcounts(const findings& seen, Add add)
         add("input.txt: only " + std::to_string(begun) + " of " + std::to_string(entries) +
             " entries; the missing entries count as 0 in the averages");
     const taken& surplus = seen.surplus;
+    const std::string last = ordinals[entries];
     if (surplus.got == outcome::nonumber)
-        add(position(surplus.at) + quoted(surplus.text) +
-            " follows the fifth entry; everything after it is ignored");
+        add(position(surplus.at) + quoted(surplus.text) + " follows the " + last +
+            " entry; everything after it is ignored");
     else if (surplus.got != outcome::atend)
-        add(position(surplus.at) + "more than five entries; everything after the fifth is ignored");
+        add(position(surplus.at) + "more than " + numberwords[entries] +
+            " entries; everything after the " + last + " is ignored");
 }
 
 std::string count(long long n, const char* thing)
@@ -991,9 +946,8 @@ std::string shiftednote(const layout& l)
 {
     return "input.txt:" + std::to_string(l.oddline) + ": this line holds " +
            count(l.oddcount, "number") + ", not " + std::to_string(fields) + ", so " +
-           entrylist(l.misaligned) +
-           " not line up with the lines; entries are read five numbers at a time, whatever the "
-           "lines";
+           entrylist(l.misaligned) + " not line up with the lines; entries are read " +
+           numberwords[fields] + " numbers at a time, whatever the lines";
 }
 
 std::string keynote(const key& k)
@@ -1004,10 +958,10 @@ std::string keynote(const key& k)
 }
 
 // last is the word that the last extraction's text belongs to.
-void report(const findings& seen, const word& last, const source& in, problems& found)
+void describe(const findings& seen, const word& last, const source& in, problems& found)
 {
     auto add = [&found](std::string text) { found.push_back({inputproblem, std::move(text)}); };
-    if (seen.text == encoding::utf16) {
+    if (seen.savedas == encoding::utf16) {
         add(std::string("input.txt: the file is UTF-16 text, from which no number can be read; ") +
             saveasutf8 + "; " + everyzero);
         return;
@@ -1016,7 +970,7 @@ void report(const findings& seen, const word& last, const source& in, problems& 
         add(readerror(failedread(in), in.offset == 0));
         return;
     }
-    if (seen.text == encoding::utf16unmarked) {
+    if (seen.savedas == encoding::utf16unmarked) {
         // Reading stops at the first NUL, after at most one digit.
         add(position(seen.stop.at) +
             "the file is UTF-16 text without a byte order mark, from which no number can be "
@@ -1050,19 +1004,6 @@ void report(const findings& seen, const word& last, const source& in, problems& 
         found.push_back({cleanrun, keynote(seen.hiddenkey)});
 }
 
-}  // namespace
-
-// An argument of the command line, quoted as messages quote what was typed.
-std::string quotedtext(const std::string& text)
-{
-    quote q;
-    const auto* first = reinterpret_cast<const unsigned char*>(text.data());
-    append(q, first, first + text.size());
-    return quoted(q);
-}
-
-namespace {
-
 // ---- The table text: six values a line in the default floating-point
 // notation, on the console and in "output.txt".
 
@@ -1074,16 +1015,6 @@ char* putnumber(char* first, char* last, double value)
 {
     return std::to_chars(first, last, value, std::chars_format::general, 6).ptr;
 }
-
-}  // namespace
-
-std::string numbertext(double value)
-{
-    char text[numberwidth];
-    return {text, putnumber(text, text + sizeof text, value)};
-}
-
-namespace {
 
 // A non-blocking descriptor that is full refuses a write with EAGAIN; the
 // program waits until it takes more, as a blocking one would.
@@ -1110,45 +1041,9 @@ bool waitforroom(int fd)
 }
 #endif
 
-}  // namespace
-
-bool put(output& out, const char* text, std::size_t size)
-{
-    while (out.error == 0 && size > 0) {
-        errno = 0;
-        auto written = writesome(out.fd, text, size);
-        if (written > 0) {
-            text += written;
-            size -= static_cast<std::size_t>(written);
-            continue;
-        }
-        bool full = errno == EAGAIN || errno == EWOULDBLOCK;
-        bool again = written < 0 && (errno == EINTR || (full && waitforroom(out.fd)));
-        if (!again)
-            out.error = errno != 0 ? errno : EIO;
-    }
-    return out.error == 0;
-}
-
-// Six values, each followed by a blank, then a line break.  Each line goes
-// out whole before the next is made; none follows one that failed.
-int writetable(const table& grades, output& out)
-{
-    for (const auto& row : grades) {
-        char line[columns * (numberwidth + 1) + 1];
-        char* end = line;
-        for (double value : row) {
-            end = putnumber(end, end + numberwidth, value);
-            *end++ = ' ';
-        }
-        *end++ = '\n';
-        if (!put(out, line, static_cast<std::size_t>(end - line)))
-            break;
-    }
-    return out.error;
-}
-
-namespace {
+// Standard output, which the markers and then the table share: a failure
+// while marking ends the table's text too, so that no row follows a hole.
+output console{1};
 
 // what is "table", "help" or "version".
 void notshown(int error, const char* what, problems& found)
@@ -1156,23 +1051,6 @@ void notshown(int error, const char* what, problems& found)
     found.push_back({outputproblem, "standard output: write error: " + reason(error) + "; the " +
                                         what + " could not be shown"});
 }
-
-}  // namespace
-
-void display(const table& grades, problems& found)
-{
-    int error = writetable(grades, console);
-    if (error != 0)
-        notshown(error, "table", found);
-}
-
-void displaytext(const char* text, const char* what, problems& found)
-{
-    if (!put(console, text, std::strlen(text)))
-        notshown(console.error, what, found);
-}
-
-namespace {
 
 // Whether output.txt is input.txt itself, reached through a symbolic or a
 // hard link: the same file on the same device.
@@ -1257,6 +1135,114 @@ std::string cannotwrite(int error)
 }
 
 }  // namespace
+
+void readentries(std::FILE* infile, output& markers, table& grades, problems& found)
+{
+    // Not cleared between runs: nothing but what fread stored, and the NUL
+    // after it, is ever looked at.
+    source in{infile, blockbytes};
+    findings seen;
+    seen.savedas = readencoding(in);
+    word current;
+    place after = here(in);  // where the last extraction stopped
+    bool failed = false;
+    // A pass starts whenever any byte is left, even only white space, as
+    // the look-ahead of formatted input does.
+    for (int row = 0; row < rows && !failed && peekbyte(in) != none; ++row) {
+        for (int column = 0; column < fields && !failed; ++column) {
+            taken t = extract(in);
+            // A word starts after white space; an extraction right where
+            // the last one stopped goes on in the same word.
+            if (t.at != after)
+                current = {t.at, {}, 0, {}};
+            after = here(in);
+            if (t.got == outcome::stored)
+                addnumber(current, t);
+            failed = t.got != outcome::stored;
+            grades[row][column] = t.value;
+            record(seen, row, column, t, after);
+        }
+        put(markers, "X", 1);
+    }
+    describe(seen, current, in, found);
+}
+
+void readfile(table& grades, problems& found)
+{
+    put(console, "X", 1);
+    errno = 0;
+    std::FILE* infile = std::fopen("input.txt", "rb");
+    if (infile == nullptr) {
+        found.push_back({inputproblem, cannotopen(errno)});
+        return;
+    }
+    readentries(infile, console, grades, found);
+    std::fclose(infile);
+}
+
+// An argument of the command line, quoted as messages quote what was typed.
+std::string quotedtext(const std::string& text)
+{
+    quote q;
+    const auto* first = reinterpret_cast<const unsigned char*>(text.data());
+    append(q, first, first + text.size());
+    return quoted(q);
+}
+
+std::string numbertext(double value)
+{
+    char text[numberwidth];
+    return {text, putnumber(text, text + sizeof text, value)};
+}
+
+bool put(output& out, const char* text, std::size_t size)
+{
+    while (out.error == 0 && size > 0) {
+        errno = 0;
+        auto written = writesome(out.fd, text, size);
+        if (written > 0) {
+            text += written;
+            size -= static_cast<std::size_t>(written);
+            continue;
+        }
+        bool full = errno == EAGAIN || errno == EWOULDBLOCK;
+        bool again = written < 0 && (errno == EINTR || (full && waitforroom(out.fd)));
+        if (!again)
+            out.error = errno != 0 ? errno : EIO;
+    }
+    return out.error == 0;
+}
+
+// Six values, each followed by a blank, then a line break.  Each line goes
+// out whole before the next is made; none follows one that failed.
+int writetable(const table& grades, output& out)
+{
+    for (const auto& row : grades) {
+        char line[columns * (numberwidth + 1) + 1];
+        char* end = line;
+        for (double value : row) {
+            end = putnumber(end, end + numberwidth, value);
+            *end++ = ' ';
+        }
+        *end++ = '\n';
+        if (!put(out, line, static_cast<std::size_t>(end - line)))
+            break;
+    }
+    return out.error;
+}
+
+void display(const table& grades, problems& found)
+{
+    int error = writetable(grades, console);
+    if (error != 0)
+        notshown(error, "table", found);
+}
+
+void displaytext(const char* text, const char* what, problems& found)
+{
+    if (!put(console, text, std::strlen(text)))
+        notshown(console.error, what, found);
+}
 
 void writefile(const table& grades, problems& found)
 {

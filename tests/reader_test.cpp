@@ -246,12 +246,14 @@ const readcase readcases[] = {
      {"input.txt:1:3: 'M\xc3\xbcller' is not a number; reading stopped there and the rest counts "
       "as 0"}},
     {"controls, invisible characters and invalid utf-8 show as escapes",
+     // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
      "x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f",
      1,
      {},
      {R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80)"
       R"(\xe2\x80\xa8\x7f' is not a number; reading stopped there and the rest counts as 0)"}},
     {"more invisible characters and bytes that are no utf-8",
+     // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
      "\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
      1,
      {},

@@ -82,7 +82,11 @@ std::string drain(int fd)
 
 }  // namespace
 
+// libFuzzer's own mutation, and the two entry points it calls.
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxsize);
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxsize, unsigned int seed);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 // Plain mutation seldom makes the runs of hundreds of digits that take a
 // number past the digits the reader keeps; one mutation in four makes one,
