@@ -4,8 +4,8 @@
 #   files/      copied into the empty folder before the run (input.txt, an
 #               old output.txt, ...); without files/input.txt, the example's
 #               input.txt is put there
-#   absent      optional, one name a line: "input.txt" to start without
-#               one, "output.txt" to expect the run to leave none
+#   absent      optional: "input.txt" to start without one
+#   unwritten   optional: "output.txt" to expect the run to leave none
 #   status      the exit status
 #   stderr      standard error, byte for byte (empty for a clean run)
 #   stdout      standard output, byte for byte; without it, the example's
@@ -26,12 +26,15 @@
 #               which tests/CMakeLists.txt reads to leave it out where it
 #               cannot run: "posix-shell", "no-valgrind", "no-wine",
 #               "no-sanitizers"
-# In an expected text, @RUN@ stands for the folder the program ran in.
-# On Windows the expected texts end their lines in CR LF; where a text
-# differs in more than that, NAME.windows holds it as it stands.
-# The actual results stay in ${work} beside a copy of the expected ones.
+# In an expected text, @RUN@ stands for the folder the program ran in and
+# @VERSION@ for the project's version.  On Windows the expected texts end
+# their lines in CR LF; where a text differs in more than that,
+# NAME.windows beside NAME holds it as it stands.  A text that several
+# cases share is a symbolic link to one of them.
+# The actual results stay in ${work} beside a copy of the expected ones; a
+# failure shows how they differ.
 #
-#   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dplatform=posix|windows]
+#   cmake -Dprogram=EXE -Dcase=DIR -Dwork=DIR [-Dversion=X.Y.Z] [-Dplatform=posix|windows]
 #         [-Dclosedpipe=EXE] [-Dfullpipe=EXE] [-Dlauncher=COMMAND|ARG|...]
 #         -P runcase.cmake
 # The launcher (valgrind, an emulator) runs the program; "|" separates its
@@ -54,11 +57,19 @@ file(MAKE_DIRECTORY "${work}/run" "${work}/expected")
 if(EXISTS "${case}/files")
     file(COPY "${case}/files/" DESTINATION "${work}/run")
 endif()
-set(absent "")
-if(EXISTS "${case}/absent")
-    file(STRINGS "${case}/absent" absent)
+foreach(list absent unwritten)
+    set(${list} "")
+    if(EXISTS "${case}/${list}")
+        file(STRINGS "${case}/${list}" ${list})
+    endif()
+endforeach()
+if(NOT absent STREQUAL "" AND NOT absent STREQUAL "input.txt")
+    message(FATAL_ERROR "${case}/absent: only input.txt can be left out")
 endif()
-if(NOT EXISTS "${work}/run/input.txt" AND NOT "input.txt" IN_LIST absent)
+if(NOT unwritten STREQUAL "" AND NOT unwritten STREQUAL "output.txt")
+    message(FATAL_ERROR "${case}/unwritten: only output.txt can be left unwritten")
+endif()
+if(NOT EXISTS "${work}/run/input.txt" AND NOT absent STREQUAL "input.txt")
     file(COPY "${example}/files/input.txt" DESTINATION "${work}/run")
 endif()
 # A directory or a link put in the place of output.txt must stay.
@@ -143,8 +154,8 @@ function(expectation name result)
     if(NOT EXISTS "${text_file}")
         set(text_file "${example}/${name}")
     endif()
-    if(platform STREQUAL "windows" AND EXISTS "${case}/${name}.windows")
-        set(text_file "${case}/${name}")
+    if(EXISTS "${case}/${name}.windows" AND NOT EXISTS "${case}/${name}")
+        message(FATAL_ERROR "${case}/${name}.windows stands without ${name}")
     endif()
     if(platform STREQUAL "windows" AND EXISTS "${text_file}.windows")
         configure_file("${text_file}.windows" "${work}/expected/${name}" COPYONLY)
@@ -155,13 +166,20 @@ function(expectation name result)
         endif()
         file(WRITE "${work}/expected/${name}" "${text}")
     endif()
-    # By its bytes: file(READ) of text drops CR.
+    # The placeholders are replaced in the bytes: CMake keeps no CR in a
+    # file read as text (file(READ), configure_file), and a CR LF text must
+    # keep its CRs.  So the text goes through hex and back, byte by byte.
     file(READ "${work}/expected/${name}" hex HEX)
-    string(HEX "@RUN@" placeholder)
-    if(hex MATCHES "${placeholder}")
-        string(HEX "${run_folder}" folder)
-        string(REPLACE "${placeholder}" "${folder}" hex "${hex}")
-        string(REGEX MATCHALL ".." codes "${hex}")
+    set(replaced "${hex}")
+    foreach(pair "@RUN@;${run_folder}" "@VERSION@;${version}")
+        list(GET pair 0 placeholder)
+        list(GET pair 1 value)
+        string(HEX "${placeholder}" placeholder)
+        string(HEX "${value}" value)
+        string(REPLACE "${placeholder}" "${value}" replaced "${replaced}")
+    endforeach()
+    if(NOT replaced STREQUAL hex)
+        string(REGEX MATCHALL ".." codes "${replaced}")
         set(text "")
         foreach(code IN LISTS codes)
             math(EXPR code "0x${code}")
@@ -178,7 +196,7 @@ if(NOT status STREQUAL want_status)
     fail("exit status ${status}, expected ${want_status}")
 endif()
 
-# Byte for byte; on a mismatch both texts are shown.
+# Byte for byte; on a mismatch, how they differ.
 function(compare name actual)
     expectation("${name}" expected)
     # A shell case's streams come through CMake variables, which drop CR;
@@ -190,10 +208,8 @@ function(compare name actual)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${actual}" "${expected}"
         RESULT_VARIABLE differ OUTPUT_QUIET ERROR_QUIET)
     if(differ)
-        file(READ "${actual}" got)
-        file(READ "${expected}" want)
-        set(failures "${failures}  ${name} differs (${actual})\n--- got:\n${got}--- expected:\n${want}---\n"
-            PARENT_SCOPE)
+        execute_process(COMMAND diff -u "${expected}" "${actual}" OUTPUT_VARIABLE difference)
+        set(failures "${failures}  ${name} differs (${actual}):\n${difference}" PARENT_SCOPE)
     endif()
 endfunction()
 
@@ -201,7 +217,7 @@ compare(stderr "${work}/stderr")
 if(NOT DEFINED stdout_to)
     compare(stdout "${work}/stdout")
 endif()
-if("output.txt" IN_LIST absent)
+if(unwritten STREQUAL "output.txt")
     if(EXISTS "${work}/run/output.txt")
         fail("output.txt was written, but the case expects none")
     endif()
