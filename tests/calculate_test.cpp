@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -31,10 +30,11 @@ const calccase calccases[] = {
      {{1, 90, 90, 90, 90}, {2, 80, 80, 80, 80}},
      {360, 320, 0, 0, 0},
      {0, 34, 34, 34, 34, 136}},
+    // The sum of the averages is of the rounded averages, a little above 35.15.
     {"fractions are summed as doubles",
      {{7, 85.5, 90.25}},
      {175.75, 0, 0, 0, 0},
-     {0, 17.1, 18.05, 0, 0, 35.15}},
+     {0, 17.1, 18.05, 0, 0, 17.1 + 18.05}},
     {"key is in no sum", {{1e9}, {-5}}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
     {"a sixth entry is overwritten",
      {{1, 4, 4, 4, 4}, {}, {}, {}, {}, {6, 1, 2, 3, 4}},
@@ -44,6 +44,13 @@ const calccase calccases[] = {
      {{-0.0, -0.0, -0.0, -0.0, -0.0}},
      {0, 0, 0, 0, 0},
      {0, 0, 0, 0, 0, 0}},
+    // Left to right, 1e16 + 1 rounds back to 1e16, so both ones are lost;
+    // adding the ones first would keep them.  The sum of the averages
+    // rounds the same way: 2e15 + 0.2 + 0.2 is 2e15 + 0.5.
+    {"sums add left to right",
+     {{0, 1e16, 1, 1, -1e16}},
+     {0, 0, 0, 0, 0},
+     {0, 2e15, 0.2, 0.2, -2e15, 0.5}},
 };
 
 void PrintTo(const calccase& c, std::ostream* out)
@@ -63,32 +70,22 @@ TEST_P(calculation, totalsAndSummaryRow)
         for (int k = 0; k < columns; ++k)
             grades[r][k] = cellof(c.given, r, k);
     calculate(grades);
+    // Bit for bit: the same sums in the same order give the same bits on
+    // every platform, and -0 must not pass for +0.
     for (int r = 0; r < entries; ++r) {
         for (int k = 0; k < totalcolumn; ++k)
-            EXPECT_EQ(grades[r][k], cellof(c.given, r, k)) << "cell " << r << "," << k;
+            EXPECT_TRUE(samebits(grades[r][k], cellof(c.given, r, k))) << "cell " << r << "," << k;
         double total = c.totals[static_cast<std::size_t>(r)];
-        EXPECT_EQ(grades[r][5], total) << "total of row " << r;
-        EXPECT_FALSE(std::signbit(grades[r][5])) << "total of row " << r;
+        EXPECT_TRUE(samebits(grades[r][totalcolumn], total))
+            << "total of row " << r << " is " << grades[r][totalcolumn] << ", not " << total;
     }
-    for (int k = 0; k < columns; ++k)
-        EXPECT_DOUBLE_EQ(grades[5][k], c.summary[static_cast<std::size_t>(k)])
-            << "summary column " << k;
+    for (int k = 0; k < columns; ++k) {
+        double want = c.summary[static_cast<std::size_t>(k)];
+        EXPECT_TRUE(samebits(grades[summaryrow][k], want))
+            << "summary column " << k << " is " << grades[summaryrow][k] << ", not " << want;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, calculation, testing::ValuesIn(calccases), rowname<calccase>);
-
-// Left to right, 1e16 + 1 rounds back to 1e16, so both ones are lost;
-// adding the ones first would keep them.  The averages round the same way.
-TEST(calculate, addsLeftToRight)
-{
-    table grades{};
-    grades[0][1] = 1e16;
-    grades[0][2] = 1;
-    grades[0][3] = 1;
-    grades[0][4] = -1e16;
-    calculate(grades);
-    EXPECT_EQ(grades[0][5], 0.0);
-    EXPECT_EQ(grades[5][5], 0.5);
-}
 
 }  // namespace

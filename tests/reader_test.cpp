@@ -233,6 +233,24 @@ const readcase readcases[] = {
      {"input.txt:1:8: the file ends inside entry 1, after 3 of its 5 numbers; "
       "the missing numbers count as 0",
       "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+    {"two numbers read from one word are named with and",
+     "1.2.3x",
+     1,
+     {{1.2, 0.3}},
+     {"input.txt:1:1: '1.2.3x' is not a number (1.2 and 0.3 were read from its start); reading "
+      "stopped there and the rest counts as 0"}},
+    {"of five numbers read from one word, three are named",
+     "1.2.3.4.5.6x",
+     2,
+     {{1.2, 0.3, 0.4, 0.5, 0.6}},
+     {"input.txt:1:1: '1.2.3.4.5.6x' is not a number (1.2, 0.3, 0.4 and 2 more were read from "
+      "its start); reading stopped there and the rest counts as 0"}},
+    {"a time is no number",
+     "8:30",
+     1,
+     {{8}},
+     {"input.txt:1:1: '8:30' is not a number (8 was read from its start); reading stopped there "
+      "and the rest counts as 0"}},
     {"long word is shortened and escaped",
      "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz",
      1,
@@ -306,6 +324,12 @@ const readcase readcases[] = {
      1,
      {{1}},
      {"input.txt:1:1: '1,90,80,70,60' is numbers separated by commas (1 was read from its start; "
+      "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
+    {"two commas between numbers separate them",
+     "1,5,5",
+     1,
+     {{1}},
+     {"input.txt:1:1: '1,5,5' is numbers separated by commas (1 was read from its start; "
       "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
     {"decimal commas between numbers",
      "1 2,5,3,5",
@@ -462,6 +486,47 @@ const readcase readcases[] = {
      1,
      {},
      {"input.txt:1:1: the file is UTF-16 text without a byte order mark, from which no number "
+      "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
+      "counts as 0"}},
+    {"two units of utf-16 are enough to tell it",
+     "1\0 \0"s,
+     1,
+     {{1}},
+     {"input.txt:1:2: the file is UTF-16 text without a byte order mark, from which no number "
+      "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
+      "counts as 0"}},
+    {"units without a digit are no utf-16",
+     " \0-\0 \0"s,
+     1,
+     {},
+     {R"(input.txt:1:2: '\x00-\x00' is not a number; reading stopped there and the rest counts )"
+      "as 0"}},
+    {"a letter in the first 32 bytes is no utf-16 of numbers",
+     "1\0 \0"
+     "2\0 \0"
+     "3\0 \0"
+     "4\0 \0"
+     "5\0 \0"
+     "6\0 \0"
+     "7\0 \0"
+     "x\0"s,
+     1,
+     {{1}},
+     {R"(input.txt:1:1: '1\x00' is not a number (1 was read from its start); reading stopped )"
+      "there and the rest counts as 0"}},
+    {"what follows the first 32 bytes is not looked at",
+     "1\0 \0"
+     "2\0 \0"
+     "3\0 \0"
+     "4\0 \0"
+     "5\0 \0"
+     "6\0 \0"
+     "7\0 \0"
+     "8\0 \0"
+     "x\0"s,
+     1,
+     {{1}},
+     {"input.txt:1:2: the file is UTF-16 text without a byte order mark, from which no number "
       "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
       "counts as 0"}},
     {"nul bytes after one digit are no utf-16",
