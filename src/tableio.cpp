@@ -33,7 +33,7 @@ namespace {
 // and the byte order mark at its start.
 
 constexpr int none = -1;  // what peekbyte gives when no byte is left
-constexpr std::size_t blocksize = 65536;
+constexpr std::size_t blocksize = GRADETABLE_BLOCKSIZE;
 
 // The reader's one block, and the NUL after it.  Static, not on the stack:
 // a run must not fail under a small stack limit.
@@ -216,6 +216,7 @@ bool numberunits(const unsigned char* first, std::size_t units, std::size_t low)
 bool looksutf16(const unsigned char* first, std::size_t size)
 {
     constexpr std::size_t looked = 32;
+    static_assert(looked <= blocksize, "the first block holds the bytes looked at");
     std::size_t units = std::min(size, looked) / 2;
     return units >= 2 && (numberunits(first, units, 0) || numberunits(first, units, 1));
 }
