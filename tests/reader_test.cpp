@@ -68,10 +68,20 @@ std::string times(const std::string& digits, std::uint64_t factor)
     return product;
 }
 
+// base to the exponent, a step of as many factors at a time as fit in 60
+// bits, so that every test process does not spend long on it.
 std::string power(std::uint64_t base, int exponent)
 {
+    std::uint64_t step = 1;
+    int factors = 0;
+    while (step <= (std::uint64_t{1} << 60) / base) {
+        step *= base;
+        ++factors;
+    }
     std::string digits = "1";
-    while (exponent-- > 0)
+    for (; exponent >= factors; exponent -= factors)
+        digits = times(digits, step);
+    for (; exponent > 0; --exponent)
         digits = times(digits, base);
     return digits;
 }
@@ -552,13 +562,41 @@ const readcase readcases[] = {
      {},
      {"input.txt: the file is UTF-16 text, from which no number can be read; save it as UTF-8 (or "
       "ANSI) text; every number counts as 0"}},
-    // Only Windows ends a file at a Ctrl-Z (tests/cases/ctrl-z-*).
+// Only Windows ends a file at a Ctrl-Z.
+#ifdef _WIN32
+    {"ctrl-z ends the file",
+     "1 2 3\x1a 4 5",
+     1,
+     {{1, 2, 3}},
+     {"input.txt:1:6: a Ctrl-Z character ends the file here, as Windows programs take it; the "
+      "numbers after it were not read",
+      "input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
+      "numbers count as 0",
+      "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+    {"ctrl-z with no number after it ends the file without a word",
+     "1 2 3\x1a x",
+     1,
+     {{1, 2, 3}},
+     {"input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
+      "numbers count as 0",
+      "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+    {"ctrl-z after the block that holds it is looked past for numbers",
+     "1 2 3" + std::string(70000, ' ') + "\x1a" + std::string(70000, ' ') + "4",
+     1,
+     {{1, 2, 3}},
+     {"input.txt:1:70006: a Ctrl-Z character ends the file here, as Windows programs take it; "
+      "the numbers after it were not read",
+      "input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
+      "numbers count as 0",
+      "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+#else
     {"ctrl-z is a byte like any other",
      "1 2 3\x1a 4 5",
      1,
      {{1, 2, 3}},
      {"input.txt:1:5: '3\\x1a' is not a number (3 was read from its start); reading stopped "
       "there and the rest counts as 0"}},
+#endif
     longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
                9007199254740992.0),
     longnumber("2 to the 53 plus 1 then zeros and a 1 rounds up", "9007199254740993." + zeros + "1",
