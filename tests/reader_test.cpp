@@ -287,6 +287,19 @@ const readcase readcases[] = {
      {},
      {R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a )"
       "number; reading stopped there and the rest counts as 0"}},
+    {"the characters just outside the escaped ranges show as they are",
+     // U+00A0, U+200A, U+2010, U+2027, U+202F, U+2065, U+206A
+     "\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+     1,
+     {},
+     {"input.txt:1:1: '\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81"
+      "\xaa' is not a number; reading stopped there and the rest counts as 0"}},
+    {"the last characters of the escaped ranges show as escapes",
+     "\xc2\x9f\xe2\x81\xa9",  // U+009F, U+2069
+     1,
+     {},
+     {R"(input.txt:1:1: '\xc2\x9f\xe2\x81\xa9' is not a number; reading stopped there and the )"
+      "rest counts as 0"}},
     {"a shortened word is cut between characters",
      "1 " + std::string(22, 'a') + "\xc3\xbc\xc3\xbc",
      1,
