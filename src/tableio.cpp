@@ -550,7 +550,7 @@ void countnumber(layout& l, long long line)
         l.numbers = 0;
     }
     int index = l.before + l.numbers;  // of this number among all stored
-    bool inside = l.before % fields != 0 && l.before < entries * fields;
+    bool inside = l.before % fields != 0;
     if (inside && l.oddline == 0) {
         l.oddline = l.lastline;
         l.oddcount = l.lastcount;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -440,6 +441,11 @@ const readcase readcases[] = {
      {"input.txt:2: this line holds 4 numbers, not 5, so entries 2, 4 and 5 do not line up with "
       "the lines; entries are read five numbers at a time, whatever the lines",
       "input.txt:7:4: more than five entries; everything after the fifth is ignored"}},
+    {"a line that begins inside the sixth entry shifts none of the five",
+     example.substr(0, example.rfind('\n')) + " 6\n1 2 3 4\n",
+     6,
+     examplewith(5, {{6, 1, 2, 3, 4}}),
+     {"input.txt:5:15: more than five entries; everything after the fifth is ignored"}},
     {"a line of two whole entries shifts nothing",
      "1 90 80 70 60 2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
@@ -602,6 +608,11 @@ const readcase readcases[] = {
       "input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
       "numbers count as 0",
       "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+    {"a ctrl-z after a word that stopped reading is not named",
+     "1 x\x1a 5",
+     1,
+     {{1}},
+     {"input.txt:1:3: 'x' is not a number; reading stopped there and the rest counts as 0"}},
 #else
     {"ctrl-z is a byte like any other",
      "1 2 3\x1a 4 5",
@@ -683,6 +694,12 @@ struct readback {
     problems found;
 };
 
+// What a read that fails after returning bytes is reported as; the list of
+// messages the documents are held to takes it too.
+const char failedmidway[] =
+    "input.txt: read error: No space left on device; reading stopped there and the rest counts "
+    "as 0";
+
 readback readfailing(std::FILE* infile, table& grades)
 {
     std::FILE* markers = std::tmpfile();
@@ -727,8 +744,7 @@ TEST(readerror, keepsTheReasonOfAReadThatReturnedBytes)
     EXPECT_EQ(got.markers, "XX");
     EXPECT_TRUE(samebits(grades[1][0], 2.0) && samebits(grades[1][1], 0.0));
     ASSERT_EQ(got.found.size(), 1U);
-    EXPECT_EQ(got.found[0].text, "input.txt: read error: No space left on device; reading "
-                                 "stopped there and the rest counts as 0");
+    EXPECT_EQ(got.found[0].text, failedmidway);
 }
 #endif
 
@@ -754,13 +770,16 @@ TEST(readerror, isReportedNotTakenForTheEnd)
 namespace {
 
 // The documents quote messages: each must be one the program prints, as a
-// reader row or a case folder expects it.  The folder named in a message
-// differs from run to run, so "(in ...)" is compared as "(in FOLDER)".
+// reader row or a case folder expects it, and every message those expect
+// must be in the manual.  The folder named in a message differs from run to
+// run, so "(in ...)" is compared as "(in FOLDER)".
 std::string withoutfolder(const std::string& text)
 {
     static const std::regex folder(R"(\(in [^)]*\))");
     return std::regex_replace(text, folder, "(in FOLDER)");
 }
+
+const std::filesystem::path source = GRADETABLE_SOURCE_DIR;
 
 std::vector<std::string> linesof(const std::filesystem::path& file)
 {
@@ -774,30 +793,165 @@ std::vector<std::string> linesof(const std::filesystem::path& file)
     return lines;
 }
 
+// Without the program's name, as the documents list them.
 std::set<std::string> printedmessages()
 {
     std::set<std::string> printed;
     for (const readcase& c : readcases)
         for (const std::string& text : c.problems)
-            printed.insert(withoutfolder("gradetable: " + text));
-    const std::filesystem::path cases =
-        std::filesystem::path(GRADETABLE_SOURCE_DIR) / "tests/cases";
-    for (const auto& folder : std::filesystem::directory_iterator(cases))
+            printed.insert(withoutfolder(text));
+    printed.insert(failedmidway);
+    for (const auto& folder : std::filesystem::directory_iterator(source / "tests/cases"))
         for (const char* name : {"stderr", "stderr.windows"})
             for (const std::string& line : linesof(folder.path() / name))
-                printed.insert(withoutfolder(line));
+                if (line.rfind("gradetable: ", 0) == 0)
+                    printed.insert(withoutfolder(line.substr(12)));
     return printed;
 }
 
-// A quoted message starts a line with "gradetable: " and goes on in lines
-// indented by two blanks.
+// A message as the manual and the README write it: its variable parts are
+// words in capitals, each standing for what it names.
+std::regex pattern(const std::string& message)
+{
+    static const std::map<std::string, std::string> parts = {
+        {"L", "[0-9]+"},
+        {"C", "[0-9]+"},
+        {"N", "[0-9]+"},
+        {"K", "[0-9]+"},
+        {"COUNT", "[0-9]+ numbers?"},
+        {"ENTRIES", "entr(y|ies) [0-9, andto]+ do(es)?"},
+        {"READ", ".+ (was|were) read"},
+        {"REASON", "[^;()]+"},
+        {"FOLDER", "FOLDER"},
+        {"LARGEST", "-?1\\.79769e\\+308"},
+        {"TEXT", ".+"},
+        {"WORD", ".+"},
+        {"NUMBER", ".+"},
+        {"NAME", ".+"},
+        {"TARGET", ".+"},
+        {"KEY", ".+"},
+        {"ARG", ".+"},
+    };
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    static const std::regex capitals(R"(\b[A-Z]+\b)");
+    std::string text = withoutfolder(message);
+    std::string regex;
+    auto at = text.cbegin();
+    for (std::sregex_iterator word(text.begin(), text.end(), capitals), end; word != end; ++word) {
+        auto found = parts.find(word->str());
+        if (found == parts.end())
+            continue;
+        regex += std::regex_replace(std::string(at, (*word)[0].first), special, R"(\$&)");
+        regex += found->second;
+        at = (*word)[0].second;
+    }
+    regex += std::regex_replace(std::string(at, text.cend()), special, R"(\$&)");
+    return std::regex(regex);
+}
+
+std::string unroff(std::string text)
+{
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"\\e", "\\"}, {"\\-", "-"}, {"\\&", ""}})
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), to);
+    return text;
+}
+
+// Each ".It Sy" of the manual's list of messages.
+std::vector<std::string> manualmessages()
+{
+    std::vector<std::string> messages;
+    static const std::regex item(R"re(^\.It Sy "(.*)"$)re");
+    std::smatch found;
+    for (const std::string& line : linesof(source / "man/gradetable.1"))
+        if (std::regex_match(line, found, item))
+            messages.push_back(unroff(found[1]));
+    return messages;
+}
+
+// Each row of the README's table of messages: its first cell, in backticks.
+std::vector<std::string> readmemessages()
+{
+    std::vector<std::string> messages;
+    static const std::regex row("^\\| `([^`]+)` \\|");
+    std::smatch found;
+    for (const std::string& line : linesof(source / "README.md"))
+        if (std::regex_search(line, found, row))
+            messages.push_back(found[1]);
+    return messages;
+}
+
+bool printed(const std::string& message, const std::set<std::string>& shown)
+{
+    std::regex wanted = pattern(message);
+    return std::any_of(shown.begin(), shown.end(), [&wanted](const std::string& text) {
+        return std::regex_match(text, wanted);
+    });
+}
+
+// What the manual and the README quote is what the program prints.
+TEST(documents, quoteOnlyMessagesThatAreShown)
+{
+    const std::set<std::string> shown = printedmessages();
+    const std::vector<std::string> manual = manualmessages();
+    EXPECT_GE(manual.size(), 30U) << "the manual's list of messages was not found";
+    for (const std::string& message : manual)
+        EXPECT_TRUE(printed(message, shown)) << "man/gradetable.1 quotes: " << message;
+    const std::vector<std::string> readme = readmemessages();
+    EXPECT_GE(readme.size(), 5U) << "the README's table of messages was not found";
+    for (const std::string& message : readme)
+        EXPECT_TRUE(printed(message, shown)) << "README.md quotes: " << message;
+}
+
+TEST(documents, theManualHoldsEveryMessageShown)
+{
+    std::vector<std::regex> listed;
+    for (const std::string& message : manualmessages())
+        listed.push_back(pattern(message));
+    for (const std::string& text : printedmessages())
+        EXPECT_TRUE(std::any_of(
+            listed.begin(), listed.end(),
+            [&text](const std::regex& wanted) { return std::regex_match(text, wanted); }))
+            << "not in man/gradetable.1: " << text;
+}
+
+// Each option that --help lists ("  -h, --help  show this help") is named
+// in the manual: "-h" as "Fl h", "--help" as "Fl \-help", "/?" as "Cm /?".
+TEST(documents, theManualNamesEveryOptionOfTheHelp)
+{
+    std::string manual;
+    for (const std::string& line : linesof(source / "man/gradetable.1"))
+        manual += line + "\n";
+    for (const char* help : {"tests/cases/help/stdout", "tests/cases/help/stdout.windows"}) {
+        for (const std::string& line : linesof(source / help)) {
+            if (line.size() < 3 || line.compare(0, 2, "  ") != 0 ||
+                (line[2] != '-' && line[2] != '/'))
+                continue;
+            std::string names = line.substr(2, line.find("  ", 2) - 2);
+            for (std::size_t at = 0; at < names.size();) {
+                std::size_t end = names.find(", ", at);
+                std::string name = names.substr(at, end == std::string::npos ? end : end - at);
+                at = end == std::string::npos ? names.size() : end + 2;
+                std::string roff = name[0] == '/'                  ? "Cm " + name
+                                   : name.compare(0, 2, "--") == 0 ? "Fl \\-" + name.substr(2)
+                                                                   : "Fl " + name.substr(1);
+                EXPECT_NE(manual.find(roff), std::string::npos) << "the manual lacks " << name;
+            }
+        }
+    }
+}
+
+// A message the Windows guide quotes starts a line with "gradetable: " and
+// goes on in lines indented by two blanks; it must be one that is shown, as
+// it stands.
 std::vector<std::string> quotedmessages(const std::filesystem::path& document)
 {
     std::vector<std::string> quoted;
     bool inside = false;
     for (const std::string& line : linesof(document)) {
         if (line.rfind("gradetable: ", 0) == 0) {
-            quoted.push_back(line);
+            quoted.push_back(line.substr(12));
             inside = true;
         } else if (inside && line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ') {
             quoted.back() += " " + line.substr(2);
@@ -810,13 +964,11 @@ std::vector<std::string> quotedmessages(const std::filesystem::path& document)
 
 TEST(documents, theWindowsGuideQuotesOnlyMessagesThatAreShown)
 {
-    const std::set<std::string> printed = printedmessages();
-    const auto guide =
-        std::filesystem::path(GRADETABLE_SOURCE_DIR) / "packaging/windows/USERGUIDE.txt.in";
-    std::vector<std::string> quoted = quotedmessages(guide);
+    const std::set<std::string> shown = printedmessages();
+    std::vector<std::string> quoted = quotedmessages(source / "packaging/windows/USERGUIDE.txt.in");
     EXPECT_GE(quoted.size(), 20U) << "the guide quotes too few messages; was it found?";
     for (const std::string& message : quoted)
-        EXPECT_EQ(printed.count(withoutfolder(message)), 1U) << message;
+        EXPECT_EQ(shown.count(withoutfolder(message)), 1U) << message;
 }
 
 }  // namespace
