@@ -40,3 +40,18 @@ debianchangelog("${top}/NEWS.md" "${CMAKE_CURRENT_BINARY_DIR}/changelog" "${GRAD
 list(APPEND compressed changelog)
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/copyright" "${CMAKE_CURRENT_BINARY_DIR}/changelog.gz"
     DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+# Debian compresses documentation unless it is small, which debhelper takes
+# as at most 4 KiB; a document keeps its name, with .gz added when it is
+# larger.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${top}/README.md" "${top}/NEWS.md")
+foreach(document README.md NEWS.md)
+    file(SIZE "${top}/${document}" bytes)
+    if(bytes GREATER 4096)
+        configure_file("${top}/${document}" "${document}" COPYONLY)
+        list(APPEND compressed "${document}")
+        install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${document}.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    else()
+        install(FILES "${top}/${document}" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    endif()
+endforeach()
