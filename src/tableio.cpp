@@ -229,12 +229,12 @@ bool looksutf16(const unsigned char* first, std::size_t size)
 // it.  The first fread fills the block unless the file is shorter.
 encoding readencoding(source& in)
 {
-    static const unsigned char utf8[] = {0xEF, 0xBB, 0xBF};
+    static const unsigned char utf8mark[] = {0xEF, 0xBB, 0xBF};
     if (!readblock(in))
         return encoding::text;
-    if (in.end >= sizeof utf8 && std::memcmp(in.block, utf8, sizeof utf8) == 0) {
-        in.next = sizeof utf8;
-        in.linestart = sizeof utf8;
+    if (in.end >= sizeof utf8mark && std::memcmp(in.block, utf8mark, sizeof utf8mark) == 0) {
+        in.next = sizeof utf8mark;
+        in.linestart = sizeof utf8mark;
         return encoding::text;
     }
     if (in.end >= 2 && ((in.block[0] == 0xFF && in.block[1] == 0xFE) ||

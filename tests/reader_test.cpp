@@ -882,7 +882,7 @@ std::vector<std::string> readmemessages()
     return messages;
 }
 
-bool printed(const std::string& message, const std::set<std::string>& shown)
+bool isshown(const std::string& message, const std::set<std::string>& shown)
 {
     std::regex wanted = pattern(message);
     return std::any_of(shown.begin(), shown.end(), [&wanted](const std::string& text) {
@@ -897,18 +897,18 @@ TEST(documents, quoteOnlyMessagesThatAreShown)
     const std::vector<std::string> manual = manualmessages();
     EXPECT_GE(manual.size(), 30U) << "the manual's list of messages was not found";
     for (const std::string& message : manual)
-        EXPECT_TRUE(printed(message, shown)) << "man/gradetable.1 quotes: " << message;
+        EXPECT_TRUE(isshown(message, shown)) << "man/gradetable.1 quotes: " << message;
     const std::vector<std::string> readme = readmemessages();
     EXPECT_GE(readme.size(), 5U) << "the README's table of messages was not found";
     for (const std::string& message : readme)
-        EXPECT_TRUE(printed(message, shown)) << "README.md quotes: " << message;
+        EXPECT_TRUE(isshown(message, shown)) << "README.md quotes: " << message;
 }
 
 TEST(documents, theManualHoldsEveryMessageShown)
 {
-    std::vector<std::regex> listed;
-    for (const std::string& message : manualmessages())
-        listed.push_back(pattern(message));
+    const std::vector<std::string> manual = manualmessages();
+    std::vector<std::regex> listed(manual.size());
+    std::transform(manual.begin(), manual.end(), listed.begin(), pattern);
     for (const std::string& text : printedmessages())
         EXPECT_TRUE(std::any_of(
             listed.begin(), listed.end(),
