@@ -566,13 +566,6 @@ bool shifted(const layout& l)
     return l.misaligned != 0 && 2 * l.fives > l.lines;
 }
 
-// What one extraction stored, if it was an entry's key.
-struct key {
-    place at{};
-    quote text;
-    double value = 0;
-};
-
 // What the pass saw, for the messages.
 struct findings {
     encoding savedas = encoding::text;
@@ -581,7 +574,7 @@ struct findings {
     taken stop;       // the extraction in an entry row that stopped reading
     taken surplus;    // the first extraction after the fifth entry, if it took anything
     layout lines;
-    key hiddenkey;  // the first key that the table text does not show whole
+    taken hiddenkey;  // the first key that the table text does not show whole
 };
 
 // The table shows six significant digits; a key that does not read back
@@ -602,15 +595,13 @@ void record(findings& seen, int row, int column, const taken& t, place after)
     if (t.got == outcome::stored)
         countnumber(seen.lines, t.at.line);
     if (row == summaryrow) {
-        bool something =
-            t.got == outcome::stored || t.got == outcome::nonumber || t.got == outcome::toolarge;
-        if (something && seen.surplus.got == outcome::atend)
+        if (t.got != outcome::atend && seen.surplus.got == outcome::atend)
             seen.surplus = t;
     } else if (t.got == outcome::stored) {
         ++seen.numbers;
         seen.endat = after;
         if (column == 0 && seen.hiddenkey.at.line == 0 && !showswhole(t.value))
-            seen.hiddenkey = {t.at, t.text, t.value};
+            seen.hiddenkey = t;
     } else {
         seen.stop = t;
     }
@@ -951,7 +942,7 @@ std::string shiftednote(const layout& l)
            numberwords[fields] + " numbers at a time, whatever the lines";
 }
 
-std::string keynote(const key& k)
+std::string keynote(const taken& k)
 {
     return position(k.at) + "note: the key " + quoted(k.text) + " shows as " + numbertext(k.value) +
            " in the table, which shows six significant digits, so keys may look alike; keys "
@@ -1110,29 +1101,29 @@ int closefile(int fd)
 // that leads nowhere, or a file or directory that refused.
 std::string cannotwrite(int error)
 {
-    std::string why = reason(error) + "; " + notsaved;
+    const char* failed = "cannot open for writing";
+    std::string what;  // what output.txt is, where that is the cause
 #ifndef _WIN32
     struct stat link {};
     struct stat target {};
-    if (lstat("output.txt", &link) != 0)
-        return "output.txt: cannot create: " + why;
-    if (S_ISLNK(link.st_mode) && stat("output.txt", &target) != 0) {
-        if (errno == ELOOP)
-            return "output.txt: cannot open for writing: " + reason(error) +
-                   " (it is a symbolic link in a loop of links); " + notsaved;
-        char to[4096];
-        auto length = readlink("output.txt", to, sizeof to);
-        std::string name = length > 0 ? std::string(to, static_cast<std::size_t>(length)) : "";
-        return "output.txt: cannot open for writing: " + reason(error) +
-               " (it is a symbolic link to " + quotedtext(name) + ", which does not exist); " +
-               notsaved;
+    if (lstat("output.txt", &link) != 0) {
+        failed = "cannot create";
+    } else if (S_ISLNK(link.st_mode) && stat("output.txt", &target) != 0) {
+        if (errno == ELOOP) {
+            what = " (it is a symbolic link in a loop of links)";
+        } else {
+            char to[4096];
+            auto length = readlink("output.txt", to, sizeof to);
+            std::string name = length > 0 ? std::string(to, static_cast<std::size_t>(length)) : "";
+            what = " (it is a symbolic link to " + quotedtext(name) + ", which does not exist)";
+        }
     }
 #else
     struct stat existing {};
     if (stat("output.txt", &existing) != 0)
-        return "output.txt: cannot create: " + why;
+        failed = "cannot create";
 #endif
-    return "output.txt: cannot open for writing: " + why;
+    return std::string("output.txt: ") + failed + ": " + reason(error) + what + "; " + notsaved;
 }
 
 }  // namespace

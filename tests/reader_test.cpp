@@ -23,8 +23,6 @@
 
 namespace {
 
-using namespace std::string_literals;
-
 struct readcase {
     const char* name;
     std::string input;
@@ -95,6 +93,16 @@ const std::string belowlargesthalfway = largesthalfway.substr(0, largesthalfway.
                                         static_cast<char>(largesthalfway.back() - 1) + "." +
                                         std::string(900, '9');
 const std::string zeros(1000, '0');
+
+// ASCII text as UTF-16 saves it: each byte with a NUL after it
+// (little-endian) or before it (big-endian).
+std::string utf16(const std::string& text, bool littleendian)
+{
+    std::string units;
+    for (char c : text)
+        units += littleendian ? std::string{c, '\0'} : std::string{'\0', c};
+    return units;
+}
 
 // A number far longer than the digits the reader keeps, as the first grade
 // of the only entry: it must hold what converting the whole text gives.
@@ -499,84 +507,59 @@ const readcase readcases[] = {
      {{1, 1234567, 1, 1, 1}, {2, 1, 1, 1, 1}, {3, 1, 1, 1, 1}, {4, 1, 1, 1, 1}, {5, 1, 1, 1, 1}},
      {}},
     {"utf-16 little-endian without a byte order mark",
-     "1\0 \0"
-     "9\0"
-     "0\0\n\0"s,
+     utf16("1 90\n", true),
      1,
      {{1}},
      {"input.txt:1:2: the file is UTF-16 text without a byte order mark, from which no number "
       "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
       "counts as 0"}},
     {"utf-16 big-endian without a byte order mark",
-     "\0"
-     "1\0 \0"
-     "9\0"
-     "0"s,
+     utf16("1 90", false),
      1,
      {},
      {"input.txt:1:1: the file is UTF-16 text without a byte order mark, from which no number "
       "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
       "counts as 0"}},
     {"two units of utf-16 are enough to tell it",
-     "1\0 \0"s,
+     utf16("1 ", true),
      1,
      {{1}},
      {"input.txt:1:2: the file is UTF-16 text without a byte order mark, from which no number "
       "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
       "counts as 0"}},
     {"units without a digit are no utf-16",
-     " \0-\0 \0"s,
+     utf16(" - ", true),
      1,
      {},
      {R"(input.txt:1:2: '\x00-\x00' is not a number; reading stopped there and the rest counts )"
       "as 0"}},
     {"a letter in the first 32 bytes is no utf-16 of numbers",
-     "1\0 \0"
-     "2\0 \0"
-     "3\0 \0"
-     "4\0 \0"
-     "5\0 \0"
-     "6\0 \0"
-     "7\0 \0"
-     "x\0"s,
+     utf16("1 2 3 4 5 6 7 x", true),
      1,
      {{1}},
      {R"(input.txt:1:1: '1\x00' is not a number (1 was read from its start); reading stopped )"
       "there and the rest counts as 0"}},
     {"what follows the first 32 bytes is not looked at",
-     "1\0 \0"
-     "2\0 \0"
-     "3\0 \0"
-     "4\0 \0"
-     "5\0 \0"
-     "6\0 \0"
-     "7\0 \0"
-     "8\0 \0"
-     "x\0"s,
+     utf16("1 2 3 4 5 6 7 8 x", true),
      1,
      {{1}},
      {"input.txt:1:2: the file is UTF-16 text without a byte order mark, from which no number "
       "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
       "counts as 0"}},
     {"nul bytes after one digit are no utf-16",
-     "1\0"s,
+     utf16("1", true),
      1,
      {{1}},
      {"input.txt:1:1: '1\\x00' is not a number (1 was read from its start); reading stopped "
       "there and the rest counts as 0"}},
     {"utf-16 little-endian",
-     "\xff\xfe"
-     "1\0 \0"
-     "2\0"s,
+     "\xff\xfe" + utf16("1 2", true),
      1,
      {},
      {"input.txt: the file is UTF-16 text, from which no number can be read; save it as UTF-8 (or "
       "ANSI) text; every number counts as 0"}},
     {"utf-16 big-endian",
-     "\xfe\xff"
-     "\0"
-     "1\0 \0"
-     "2"s,
+     "\xfe\xff" + utf16("1 2", false),
      1,
      {},
      {"input.txt: the file is UTF-16 text, from which no number can be read; save it as UTF-8 (or "
