@@ -126,14 +126,16 @@ void printline(const std::string& text, bool newline = true)
     std::string line = newline ? text + "\n" : text;
     HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode;
-    int size =
-        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
-    if (GetConsoleMode(console, &mode) != 0 && size > 0) {
-        std::wstring wide(static_cast<std::size_t>(size), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), &wide[0], size);
-        DWORD written;
-        WriteConsoleW(console, wide.data(), static_cast<DWORD>(size), &written, nullptr);
-        return;
+    if (GetConsoleMode(console, &mode) != 0) {
+        int length = static_cast<int>(line.size());
+        int size = MultiByteToWideChar(CP_UTF8, 0, line.data(), length, nullptr, 0);
+        if (size > 0) {
+            std::wstring wide(static_cast<std::size_t>(size), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, line.data(), length, &wide[0], size);
+            DWORD written;
+            WriteConsoleW(console, wide.data(), static_cast<DWORD>(size), &written, nullptr);
+            return;
+        }
     }
     std::fputs(line.c_str(), stderr);
 }
