@@ -1,5 +1,5 @@
-// gradetable: completes a table of five entries (a key and four grades)
-// with each entry's total and a summary row of column averages.
+// gradetable: completes a table of entries (a key and its grades) with each
+// entry's total and a summary row of column averages.
 #ifndef GRADETABLE_H
 #define GRADETABLE_H
 
@@ -8,32 +8,99 @@
 #include <vector>
 
 constexpr int entries = 5;
-constexpr int fields = 5;            // numbers read for each entry: the key and the grades
+constexpr int fields = 5;            // numbers read for each entry: the key, then the grades
 constexpr int summaryrow = entries;  // the averages and their sum
 constexpr int totalcolumn = fields;  // the entry's total, or the sum of the averages
 constexpr int rows = entries + 1;    // the entries, then the summary row
-constexpr int columns = fields + 1;  // key, four grades (columns 1 to 4), total
+constexpr int columns = fields + 1;  // the key, the grades (columns 1 to fields - 1), the total
 
 // Row by row; main zero-fills it, and every step works on it in place.
 using table = double[rows][columns];
 
 // Exit statuses; the larger wins.
-constexpr int cleanrun = 0;       // five entries, lined up with the lines, shown and saved
+constexpr int cleanrun = 0;       // every entry read, lined up with the lines, shown and saved
 constexpr int inputproblem = 1;   // input.txt had a problem; the table was still shown and saved
 constexpr int outputproblem = 2;  // the table could not be shown or saved
 
-// Something a step saw or could not do, for main to report after the table.
+// One for each message the program can give, and so for each sentence of
+// the catalogue in tableio.cpp; the manual lists them in this order.
+enum class message {
+    cannotopenin,
+    cannotopen,
+    nearname,
+    nearnametyped,
+    readfailedatstart,
+    readfailed,
+    utf16,
+    utf16unmarked,
+    notanumber,
+    notanumberafterone,
+    notanumberafter,
+    decimalcommaafterone,
+    decimalcommaafter,
+    commasafterone,
+    commasafter,
+    semicolonsafterone,
+    semicolonsafter,
+    outofrange,
+    endsinsideentry,
+    fewentries,
+    noentries,
+    surplusentries,
+    surplustext,
+    ctrlz,
+    keynote,
+    lineofoneshiftsentry,
+    lineofoneshiftsentries,
+    lineshiftsentry,
+    lineshiftsentries,
+    cannotcreate,
+    cannotopenoutput,
+    danglinglink,
+    linkloop,
+    outputisinput,
+    writefailed,
+    closefailed,
+    tablenotshown,
+    helpnotshown,
+    versionnotshown,
+    ignoredargument,
+};
+constexpr int messagecount = static_cast<int>(message::ignoredargument) + 1;
+
+constexpr int listedvalues = 3;  // numbers a message names; it counts the rest
+
+// Something a step saw or could not do, for main to report: the facts
+// that its sentence names, each in the field its placeholder reads.
 struct problem {
-    int status;        // the exit status it calls for; cleanrun for a note
-    std::string text;  // "input.txt:2:7: ...", without the program's name
+    int status = inputproblem;  // the exit status it calls for; cleanrun for a note
+    message kind = message::noentries;
+    long long line = 0;         // L
+    long long column = 0;       // C
+    long long count = 0;        // N, and how many numbers NUMBERS stands for
+    unsigned entryset = 0;      // E and ENTRIES: bit e for entry e + 1
+    double values[listedvalues]{};  // NUMBER and NUMBERS: the first numbers read
+    double value = 0;           // LARGEST and SHOWN
+    std::string typed;          // WORD, NAME, TARGET, KEY, ARG: as typed, quoted when shown
+    bool cut = false;           // typed is only the start of the text
+    int error = 0;              // REASON: an errno
+    std::string folder;         // FOLDER: the working folder's name
+    std::string command;        // HELP: the command that shows the help
 };
 using problems = std::vector<problem>;
 
 void readfile(table& grades, problems& found);
 void calculate(table& grades);
 void display(const table& grades, problems& found);
-void displaytext(const char* text, const char* what, problems& found);  // --help, --version
+void displaytext(const char* text, message failure, problems& found);  // --help, --version
 void writefile(const table& grades, problems& found);
+
+// The texts: a problem's line, without the program's name; a message as
+// the manual lists it, each fact as the name of its placeholder; and a text
+// with the build's words filled in (the file names, the table's shape).
+std::string messagetext(const problem& p);
+std::string listedtext(message kind);
+std::string filledin(const char* text);
 
 // Where the markers and the table text go: a descriptor written directly,
 // so that every byte is known to have gone out or not.  A full non-blocking
@@ -42,14 +109,11 @@ struct output {
     int fd;
     int error = 0;  // errno of the first failed write
 };
-bool put(output& out, const char* text, std::size_t size);  // false once it has failed
 
 // The pieces of readfile and of the two writers, on files the caller
-// opened, so that tests can feed them without touching the working folder;
-// and the texts that messages share with main.
+// opened, so that tests can feed them without touching the working folder.
 void readentries(std::FILE* infile, output& markers, table& grades, problems& found);
 int writetable(const table& grades, output& out);  // errno of the first failure, or 0
-std::string numbertext(double value);
-std::string quotedtext(const std::string& text);  // 'text', escaped and shortened as in messages
+std::string numbertext(double value);               // a value as the table shows it
 
 #endif

@@ -19,92 +19,162 @@
 
 namespace {
 
-const char helptext[] =
 #ifdef _WIN32
-    "Usage: gradetable.exe [/? | -h | --help | --version]\n"
+const char program[] = "gradetable.exe";
+// The usual ways to ask a Windows program for help, read as --help up to
+// the "--" that ends the options; the help and its usage line show the first.
+const char* const windowshelp[] = {"/?", "-?", "/h", "/help"};
 #else
-    "Usage: gradetable [-h | --help | --version]\n"
+const char program[] = "gradetable";
 #endif
-    "Reads input.txt in the current folder: five entries, each a key number and\n"
-    "four grades. Shows the table completed with each entry's total and a row of\n"
-    "column averages, and saves the same table as output.txt in that folder.\n"
-    "Before the table, an X is shown as reading starts and after each group of\n"
-    "five numbers read.\n"
+
+// Each option once: getopt_long's table, the usage line and the help's
+// list of options are made from it.
+struct choice {
+    const char* name;      // the long option
+    char letter;           // its short one, or 0
+    int code;              // what getopt_long gives for it
+    const char* meaning;   // the help's words for it
+};
+
+const choice choices[] = {
+    {"help", 'h', 'h', "show this help"},
+    {"version", 0, 'V', "show the version and the licence"},
+};
+
+// What the help shows between its usage line and its list of options.
+const char helpbody[] =
+    "Reads {input} in the current folder: {entries-word} entries, each a key number and\n"
+    "{grades-word} grades. Shows the table completed with each entry's total and a row of\n"
+    "column averages, and saves the same table as {output} in that folder.\n"
+    "Before the table, an {marker} is shown as reading starts and after each group of\n"
+    "{fields-word} numbers read.\n"
     "\n"
     "A note on an ignored argument comes on standard error before the table;\n"
     "problems with the files come there after it, one line each. A message\n"
     "marked \"note:\" explains and changes nothing. Exit status:\n"
-    "  0  a clean run: five entries, lined up with the lines if one a line,\n"
+    "  0  a clean run: {entries-word} entries, lined up with the lines if one a line,\n"
     "     and the table was shown and saved\n"
-    "  1  input.txt had a problem; the table was still shown and saved\n"
-    "  2  the table could not be shown or saved\n"
-    "\n"
+    "  1  {input} had a problem; the table was still shown and saved\n"
+    "  2  the table could not be shown or saved\n";
+
 #ifdef _WIN32
-    "  /?, -h, --help  show this help\n"
-    "  --version       show the version and the licence\n"
-    "\n"
+const char helpclosing[] =
     "The user guide is USERGUIDE.txt, in the folder that the zip file unpacks to.\n";
 #else
-    "  -h, --help  show this help\n"
-    "  --version   show the version and the licence\n"
-    "\n"
-    "The manual: man gradetable\n";
+const char helpclosing[] = "The manual: man gradetable\n";
 #endif
+
+// The spellings of an option, as the usage line and the help list them.
+std::vector<std::string> spellings(const choice& c)
+{
+    std::vector<std::string> names;
+#ifdef _WIN32
+    if (c.code == 'h')
+        names.emplace_back(windowshelp[0]);
+#endif
+    if (c.letter != 0)
+        names.push_back(std::string("-") + c.letter);
+    names.push_back(std::string("--") + c.name);
+    return names;
+}
+
+std::string joined(const std::vector<std::string>& names, const char* between)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : between) + name;
+    return text;
+}
+
+std::string helptext()
+{
+    std::vector<std::string> usage;
+    std::vector<std::string> listed;
+    std::size_t width = 0;
+    for (const choice& c : choices) {
+        std::vector<std::string> names = spellings(c);
+        usage.insert(usage.end(), names.begin(), names.end());
+        listed.push_back(joined(names, ", "));
+        width = std::max(width, listed.back().size());
+    }
+    std::string text = std::string("Usage: ") + program + " [" + joined(usage, " | ") + "]\n";
+    text += filledin(helpbody) + "\n";
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        text += "  " + listed[i] + std::string(width + 2 - listed[i].size(), ' ') +
+                choices[i].meaning + "\n";
+    return text + "\n" + helpclosing;
+}
+
+// The command that shows the help, as a note names it.
+std::string helpcommand()
+{
+#ifdef _WIN32
+    return std::string(program) + " " + windowshelp[0];
+#else
+    return std::string(program) + " --" + choices[0].name;
+#endif
+}
 
 const char versiontext[] =
     "gradetable " GRADETABLE_VERSION "\n" GRADETABLE_COPYRIGHT ". MIT licence: free to use, copy,\n"
     "change and share; there is no warranty.\n";
 
-struct answer {
-    const char* text;  // null when nothing was asked
-    const char* name;  // what a message calls it
-};
-
 struct options {
-    answer asked{nullptr, nullptr};  // the help or the version, whichever came first
+    int asked = 0;  // the code of --help or --version, whichever came first; 0 for neither
     std::vector<const char*> ignored;
 };
 
 #ifdef _WIN32
-const char helpcommand[] = "gradetable.exe /?";
-
-// The usual ways to ask a Windows program for help, read as --help, up
-// to the "--" that ends the options.
-void windowshelp(std::vector<char*>& args)
+void readwindowshelp(std::vector<char*>& args)
 {
     static char help[] = "--help";
     for (std::size_t i = 1; i < args.size() && std::strcmp(args[i], "--") != 0; ++i)
-        for (const char* asking : {"/?", "-?", "/h", "/help"})
+        for (const char* asking : windowshelp)
             if (_stricmp(args[i], asking) == 0)
                 args[i] = help;
 }
 #else
-const char helpcommand[] = "gradetable --help";
-
-void windowshelp(std::vector<char*>& /*args*/)
+void readwindowshelp(std::vector<char*>& /*args*/)
 {
 }
 #endif
+
+// getopt_long's table of the choices, and its string of short options.
+std::vector<option> longoptions()
+{
+    std::vector<option> known;
+    for (const choice& c : choices)
+        known.push_back({c.name, no_argument, nullptr, c.code});
+    known.push_back({nullptr, 0, nullptr, 0});
+    return known;
+}
+
+std::string shortoptions()
+{
+    std::string letters;
+    for (const choice& c : choices)
+        if (c.letter != 0)
+            letters += c.letter;
+    return letters;
+}
 
 // The options as getopt_long reads them: unique abbreviations of the long
 // ones, "--" ends them, and its own messages are silenced.  Anything else,
 // an option it does not know or an argument, is to be noted and ignored.
 options readoptions(int argc, char** argv)
 {
-    static const option known[] = {{"help", no_argument, nullptr, 'h'},
-                                   {"version", no_argument, nullptr, 'V'},
-                                   {nullptr, 0, nullptr, 0}};
+    const std::vector<option> known = longoptions();
+    const std::string letters = shortoptions();
     std::vector<char*> args(argv, argv + argc);
-    windowshelp(args);
+    readwindowshelp(args);
     options given;
     opterr = 0;
     int c;
     int before = optind;
-    while ((c = getopt_long(argc, args.data(), "h", known, nullptr)) != -1) {
-        if (c == 'h' && given.asked.text == nullptr)
-            given.asked = {helptext, "help"};
-        else if (c == 'V' && given.asked.text == nullptr)
-            given.asked = {versiontext, "version"};
+    while ((c = getopt_long(argc, args.data(), letters.c_str(), known.data(), nullptr)) != -1) {
+        if (c != '?' && given.asked == 0)
+            given.asked = c;
         // An argument fully read has moved optind past it; one of several
         // short options in one argument has not yet.
         const char* arg = args[static_cast<std::size_t>(optind > before ? optind - 1 : optind)];
@@ -180,13 +250,20 @@ int finish(int status)
 }
 #endif
 
+// A problem's line on standard error, in the GNU form: "gradetable: " and
+// the message.
+void report(const problem& p)
+{
+    printline("gradetable: " + messagetext(p));
+}
+
 // Each problem on standard error, after the table or the answer; the exit
 // status is the largest any of them calls for.
 int printproblems(const problems& found)
 {
     int status = cleanrun;
     for (const problem& p : found) {
-        printline("gradetable: " + p.text);
+        report(p);
         status = std::max(status, p.status);
     }
     return status;
@@ -214,13 +291,22 @@ int main(int argc, char** argv)
     ignorefatalsignals();
     problems found;
     options given = readoptions(argc, argv);
-    if (given.asked.text != nullptr) {
-        displaytext(given.asked.text, given.asked.name, found);
+    if (given.asked == 'h') {
+        displaytext(helptext().c_str(), message::helpnotshown, found);
         return finish(printproblems(found));
     }
-    for (const char* arg : given.ignored)
-        printline("gradetable: note: ignoring the argument " + quotedtext(arg) +
-                  ": gradetable takes none; see " + helpcommand);
+    if (given.asked == 'V') {
+        displaytext(versiontext, message::versionnotshown, found);
+        return finish(printproblems(found));
+    }
+    for (const char* arg : given.ignored) {
+        problem note;
+        note.status = cleanrun;
+        note.kind = message::ignoredargument;
+        note.typed = arg;
+        note.command = helpcommand();
+        report(note);
+    }
     table grades{};
     readfile(grades, found);
     calculate(grades);

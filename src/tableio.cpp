@@ -2,9 +2,12 @@
 // formatted extraction of a double (operator>> in the classic locale), and
 // writing the finished table in the default floating-point notation.
 //
-// The file follows the bytes: the block they are read into, the number they
-// make, the pass that stores the numbers in the table, the messages about
-// what the pass saw, and the table text written at the end.
+// The file follows the bytes: the block they are read into and the
+// descriptors they are written to, the number they make and the notation
+// a number is written in, the pass that stores the numbers in the table and
+// notes what it saw, the messages that say what was seen, and the table
+// text written at the end.  Each section's own helpers stand in an
+// anonymous namespace, and what the header declares follows them.
 #include "gradetable.h"
 
 #include <algorithm>
@@ -12,7 +15,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -29,8 +34,12 @@
 
 namespace {
 
+// The two files, in the working folder.
+const char inputname[] = "input.txt";
+const char outputname[] = "output.txt";
+
 // ---- The bytes: a block of the file, the line and column of each byte,
-// and the byte order mark at its start.
+// and the byte order mark at its start; and the descriptors written to.
 
 constexpr int none = -1;  // what peekbyte gives when no byte is left
 constexpr std::size_t blocksize = GRADETABLE_BLOCKSIZE;
@@ -88,7 +97,9 @@ struct source {
     long long line = 1;       // of the next byte
     long long linestart = 0;  // offset of that line's first byte
     int error = 0;            // errno of a failed read; no read follows it
-    bool hidden = false;      // a Ctrl-Z ended the file with digits after it
+#ifdef _WIN32
+    bool ctrlzhid = false;  // a Ctrl-Z ended the file with digits after it
+#endif
 };
 
 #ifdef _WIN32
@@ -125,7 +136,7 @@ bool readblock(source& in)
         if (const void* mark = std::memchr(in.block, 0x1a, in.end)) {
             const auto* after = static_cast<const unsigned char*>(mark) + 1;
             const unsigned char* last = in.block + in.end;
-            in.hidden = std::any_of(after, last, isdigitbyte) || digitfollows(in.file);
+            in.ctrlzhid = std::any_of(after, last, isdigitbyte) || digitfollows(in.file);
             in.end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - in.block);
             in.file = nullptr;
         }
@@ -141,7 +152,7 @@ bool refill(source& in)
 }
 
 // The errno of a failed read, once the bytes read before it are used up.
-int failedread(const source& in)
+int readerrno(const source& in)
 {
     return in.end == 0 ? in.error : 0;
 }
@@ -169,9 +180,9 @@ template <typename Scan> void takewhile(source& in, Scan scan)
     } while (in.next == in.end && refill(in));
 }
 
-// Out of line: inlined into the pass, the loop over blanks keeps each byte
-// in a second register for the number scan after it, a fifth more work a
-// byte of white space.
+// Out of line: inlined into the pass, g++ 12 on x86-64 keeps each byte of
+// the loop over blanks in a second register for the number scan after it,
+// a fifth more instructions a byte of white space (bench/run measures it).
 [[gnu::noinline]] void skipspace(source& in)
 {
     takewhile(in, [&in](const unsigned char* p) {
@@ -216,7 +227,7 @@ bool numberunits(const unsigned char* first, std::size_t units, std::size_t low)
 bool looksutf16(const unsigned char* first, std::size_t size)
 {
     constexpr std::size_t looked = 32;
-    static_assert(looked <= blocksize, "the first block holds the bytes looked at");
+    static_assert(looked <= blocksize, "GRADETABLE_BLOCKSIZE must hold the 32 bytes looked at");
     std::size_t units = std::min(size, looked) / 2;
     return units >= 2 && (numberunits(first, units, 0) || numberunits(first, units, 1));
 }
@@ -243,7 +254,58 @@ encoding readencoding(source& in)
     return looksutf16(in.block, in.end) ? encoding::utf16unmarked : encoding::text;
 }
 
-// ---- The number: what formatted extraction takes as one, and its value.
+// A non-blocking descriptor that is full refuses a write with EAGAIN; the
+// program waits until it takes more, as a blocking one would.
+#ifdef _WIN32
+int writesome(int fd, const char* text, std::size_t size)
+{
+    return _write(fd, text, static_cast<unsigned>(size));
+}
+
+bool waitforroom(int)
+{
+    return false;
+}
+#else
+ssize_t writesome(int fd, const char* text, std::size_t size)
+{
+    return write(fd, text, size);
+}
+
+bool waitforroom(int fd)
+{
+    pollfd wanted{fd, POLLOUT, 0};
+    return poll(&wanted, 1, -1) >= 0 || errno == EINTR;
+}
+#endif
+
+// Writes all of text, or notes the first failure in out; false once it has
+// failed.
+bool put(output& out, const char* text, std::size_t size)
+{
+    while (out.error == 0 && size > 0) {
+        errno = 0;
+        auto written = writesome(out.fd, text, size);
+        if (written > 0) {
+            text += written;
+            size -= static_cast<std::size_t>(written);
+            continue;
+        }
+        bool full = errno == EAGAIN || errno == EWOULDBLOCK;
+        bool again = written < 0 && (errno == EINTR || (full && waitforroom(out.fd)));
+        if (!again)
+            out.error = errno != 0 ? errno : EIO;
+    }
+    return out.error == 0;
+}
+
+// Descriptor 1, which the markers and then the table share, whether it is
+// a terminal, a pipe or a file: a failure while marking ends the table's
+// text too, so that no row follows a hole.
+output standardoutput{1};
+
+// ---- The number: what formatted extraction takes as one, its value, and
+// the notation the table writes one in.
 
 // A message quotes at most this many bytes of a text; the rest is only noted.
 constexpr std::size_t longestquote = 24;
@@ -421,9 +483,10 @@ char* decimaltext(const decimal& d, char* text, char* last)
     return std::to_chars(end, last, std::clamp(power, -largestpower, largestpower)).ptr;
 }
 
-// A read error is not an outcome: the source holds it, and the messages
-// report it from there; an extraction that meets it found nothing more.
-enum class outcome { stored, atend, nonumber, toolarge };
+// What an extraction did.  It took nothing where the file ended or a read
+// failed: the source holds the error, and the messages report it from
+// there.
+enum class outcome { nothing, stored, nonumber, toolarge };
 
 // The value of a number's whole text, rounded once.  Where it is too large
 // for a double, formatted extraction stores the largest double of its sign
@@ -457,12 +520,36 @@ void scanword(source& in, quote& text)
         takebyte(in, text);
 }
 
+// The table shows this many significant digits of a value.
+constexpr int precision = 6;
+constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
+
+// The default floating-point notation of formatted output: %g with
+// precision significant digits, "." for the decimal point in every locale.
+char* putnumber(char* first, char* last, double value)
+{
+    return std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
+}
+
+}  // namespace
+
+std::string numbertext(double value)
+{
+    char text[numberwidth];
+    return {text, putnumber(text, text + sizeof text, value)};
+}
+
 // ---- The pass: one extraction after another into the table, as the
-// reading loop of formatted input makes them, noting what was seen.
+// reading loop of formatted input makes them, noting what was seen; and
+// the facts that the messages about it name.
+
+namespace {
+
+const char marker[] = "X";  // on standard output before reading and after each pass
 
 // What one formatted extraction took.
 struct taken {
-    outcome got = outcome::atend;
+    outcome got = outcome::nothing;
     place at{};        // where its text starts
     quote text;        // that text, as far as the extraction took it
     double value = 0;  // what it stores: a number, or the largest double for one too large
@@ -473,15 +560,13 @@ taken extract(source& in)
     taken t;
     skipspace(in);
     t.at = here(in);
-    if (in.next == in.end) {
-        t.got = outcome::atend;
+    if (in.next == in.end)
         return t;
-    }
     decimal d;
     scannumber(in, t.text, d);
-    if (failedread(in) != 0) {
-        t.got = outcome::atend;  // a read failed inside the text: nothing is stored
-    } else if (!isnumber(d)) {
+    if (readerrno(in) != 0)
+        return t;  // a read failed inside the text: nothing is stored
+    if (!isnumber(d)) {
         scanword(in, t.text);
         t.got = outcome::nonumber;
     } else {
@@ -494,8 +579,6 @@ taken extract(source& in)
 // belongs to.  Formatted extraction ends a number at the first byte that
 // cannot continue it, so "8O" is the number 8 and then the text "O"; a
 // message quotes the whole word and says what was read from it.
-constexpr int listedvalues = 3;
-
 struct word {
     place at{1, 1};
     quote text;                     // its bytes before the last extraction's text
@@ -522,13 +605,16 @@ struct layout {
     int numbers = 0;         // the numbers on it so far
     int before = 0;          // the numbers stored before it
     long long lines = 0;     // the lines already counted
-    long long fives = 0;     // those that hold five numbers
+    long long fives = 0;     // those that hold an entry's count of numbers
     long long lastline = 0;  // the last line counted, and its count
     int lastcount = 0;
     long long oddline = 0;    // the line that ends inside an entry, before the
     int oddcount = 0;         // first line that begins inside one
     unsigned misaligned = 0;  // bit e: entry e + 1 takes numbers from such a line
 };
+
+static_assert(entries <= std::numeric_limits<unsigned>::digits,
+              "an entry set holds a bit for each entry");
 
 void countline(layout& l)
 {
@@ -560,7 +646,8 @@ void countnumber(layout& l, long long line)
     ++l.numbers;
 }
 
-// The layout is one entry a line when most lines that hold numbers hold five.
+// The layout is one entry a line when most lines that hold numbers hold
+// one entry's count.
 bool shifted(const layout& l)
 {
     return l.misaligned != 0 && 2 * l.fives > l.lines;
@@ -572,13 +659,13 @@ struct findings {
     int numbers = 0;  // stored in the entry rows before reading stopped
     place endat{};    // just after the last of them
     taken stop;       // the extraction in an entry row that stopped reading
-    taken surplus;    // the first extraction after the fifth entry, if it took anything
+    taken surplus;    // the first extraction after the last entry, if it took anything
     layout lines;
-    taken hiddenkey;  // the first key that the table text does not show whole
+    taken unshownkey;  // the first key that the table text does not show whole
 };
 
-// The table shows six significant digits; a key that does not read back
-// from them may look like another.
+// A key that does not read back from the digits the table shows may look
+// like another.
 bool showswhole(double value)
 {
     std::string text = numbertext(value);
@@ -587,43 +674,548 @@ bool showswhole(double value)
     return back == value;
 }
 
-// The summary row takes a sixth entry, which the calculation overwrites;
-// anything there is the surplus.  In an entry row, an extraction that did
-// not store a number is the one that stopped reading.
-void record(findings& seen, int row, int column, const taken& t, place after)
+// The summary row takes one more entry, which the calculation overwrites;
+// anything there is the surplus.
+void notesurplus(findings& seen, const taken& t)
 {
-    if (t.got == outcome::stored)
-        countnumber(seen.lines, t.at.line);
-    if (row == summaryrow) {
-        if (t.got != outcome::atend && seen.surplus.got == outcome::atend)
-            seen.surplus = t;
-    } else if (t.got == outcome::stored) {
-        ++seen.numbers;
-        seen.endat = after;
-        if (column == 0 && seen.hiddenkey.at.line == 0 && !showswhole(t.value))
-            seen.hiddenkey = t;
-    } else {
-        seen.stop = t;
+    if (t.got != outcome::nothing && seen.surplus.got == outcome::nothing)
+        seen.surplus = t;
+}
+
+void notestored(findings& seen, int column, const taken& t, place after)
+{
+    ++seen.numbers;
+    seen.endat = after;
+    if (column == 0 && seen.unshownkey.at.line == 0 && !showswhole(t.value))
+        seen.unshownkey = t;
+}
+
+// A problem about input.txt, found at a place, or at none for the whole file.
+problem inputproblemat(message kind, place at = {0, 0})
+{
+    problem p;
+    p.kind = kind;
+    p.line = at.line;
+    p.column = at.column;
+    return p;
+}
+
+void settyped(problem& p, const quote& q)
+{
+    p.typed.assign(q.text, q.size);
+    p.cut = q.more;
+}
+
+// Commas with a digit on either side.
+int commasbetweendigits(const quote& q)
+{
+    int commas = 0;
+    for (std::size_t i = 1; i + 1 < q.size; ++i)
+        if (q.text[i] == ',' && isdigitbyte(static_cast<unsigned char>(q.text[i - 1])) &&
+            isdigitbyte(static_cast<unsigned char>(q.text[i + 1])))
+            ++commas;
+    return commas;
+}
+
+// What a word that began as a number is: after the numbers read, a comma
+// and a digit are a decimal comma, unless more such commas follow: then
+// they separate numbers, as a semicolon and a digit always do.
+message wordkind(char mark, const quote& whole, bool onenumber)
+{
+    if (mark == ';')
+        return onenumber ? message::semicolonsafterone : message::semicolonsafter;
+    if (mark == ',' && commasbetweendigits(whole) >= 2)
+        return onenumber ? message::commasafterone : message::commasafter;
+    if (mark == ',')
+        return onenumber ? message::decimalcommaafterone : message::decimalcommaafter;
+    return onenumber ? message::notanumberafterone : message::notanumberafter;
+}
+
+// A word that began as a number is quoted whole, from its first byte.
+problem notanumber(const taken& stop, const word& w)
+{
+    if (w.numbers == 0) {
+        problem p = inputproblemat(message::notanumber, stop.at);
+        settyped(p, stop.text);
+        return p;
+    }
+    quote whole = w.text;
+    append(whole, stop.text);
+    const quote& rest = stop.text;
+    char mark = rest.size >= 2 && isdigitbyte(static_cast<unsigned char>(rest.text[1]))
+                    ? rest.text[0]
+                    : '\0';
+    problem p = inputproblemat(wordkind(mark, whole, w.numbers == 1), w.at);
+    settyped(p, whole);
+    p.count = w.numbers;
+    std::copy(std::begin(w.values), std::end(w.values), p.values);
+    return p;
+}
+
+problem outofrange(const taken& stop)
+{
+    problem p = inputproblemat(message::outofrange, stop.at);
+    settyped(p, stop.text);
+    p.value = stop.value;
+    return p;
+}
+
+// Too few numbers, or too many.
+void notecounts(const findings& seen, problems& found)
+{
+    int begun = (seen.numbers + fields - 1) / fields;
+    if (seen.numbers % fields != 0) {
+        problem p = inputproblemat(message::endsinsideentry, seen.endat);
+        p.entryset = 1U << (begun - 1);
+        p.count = seen.numbers % fields;
+        found.push_back(p);
+    }
+    if (begun == 0) {
+        found.push_back(inputproblemat(message::noentries));
+    } else if (begun < entries) {
+        problem p = inputproblemat(message::fewentries);
+        p.count = begun;
+        found.push_back(p);
+    }
+    const taken& surplus = seen.surplus;
+    if (surplus.got == outcome::nonumber) {
+        problem p = inputproblemat(message::surplustext, surplus.at);
+        settyped(p, surplus.text);
+        found.push_back(p);
+    } else if (surplus.got != outcome::nothing) {
+        found.push_back(inputproblemat(message::surplusentries, surplus.at));
     }
 }
 
-// ---- The messages: every text that tells the user what was seen.
-
-const char everyzero[] = "every number counts as 0";
-const char reststopped[] = "reading stopped there and the rest counts as 0";
-const char notsaved[] = "the table was not saved";
-const char leftincomplete[] = "output.txt is now empty or incomplete";
-const char saveasutf8[] = "save it as UTF-8 (or ANSI) text";
-
-// The words for the shape's numbers, for messages that spell them out.
-const char* const numberwords[] = {"no", "one", "two", "three", "four", "five", "six"};
-const char* const ordinals[] = {"", "first", "second", "third", "fourth", "fifth", "sixth"};
-static_assert(entries < 7 && fields < 7, "the message words end at six");
-
-std::string position(place at)
+// The cause of a shifted table, named before what it caused.
+problem shiftednote(const layout& l)
 {
-    return "input.txt:" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
+    bool oneentry = (l.misaligned & (l.misaligned - 1)) == 0;
+    message kind = l.oddcount == 1
+                       ? (oneentry ? message::lineofoneshiftsentry : message::lineofoneshiftsentries)
+                       : (oneentry ? message::lineshiftsentry : message::lineshiftsentries);
+    problem p = inputproblemat(kind, {l.oddline, 0});
+    p.count = l.oddcount;
+    p.entryset = l.misaligned;
+    return p;
 }
+
+problem keynote(const taken& k)
+{
+    problem p = inputproblemat(message::keynote, k.at);
+    p.status = cleanrun;
+    settyped(p, k.text);
+    p.value = k.value;
+    return p;
+}
+
+// Whether a Ctrl-Z hid numbers that the entries lack: Windows only.
+bool ctrlzhidentries(const source& in, const findings& seen, bool readall)
+{
+#ifdef _WIN32
+    return in.ctrlzhid && readall && seen.numbers < entries * fields;
+#else
+    (void)in, (void)seen, (void)readall;
+    return false;
+#endif
+}
+
+// last is the word that the last extraction's text belongs to.
+void noteproblems(const findings& seen, const word& last, const source& in, problems& found)
+{
+    if (seen.savedas == encoding::utf16) {
+        found.push_back(inputproblemat(message::utf16));
+        return;
+    }
+    if (readerrno(in) != 0) {
+        problem p = inputproblemat(in.offset == 0 ? message::readfailedatstart
+                                                  : message::readfailed);
+        p.error = readerrno(in);
+        found.push_back(p);
+        return;
+    }
+    if (seen.savedas == encoding::utf16unmarked) {
+        // Reading stops at the first NUL, after at most one digit.
+        found.push_back(inputproblemat(message::utf16unmarked, seen.stop.at));
+        return;
+    }
+    // The last line counts only if it was read to its end.
+    bool readall = seen.stop.got == outcome::nothing && seen.surplus.got == outcome::nothing;
+    layout lines = seen.lines;
+    if (readall)
+        countline(lines);
+    if (shifted(lines))
+        found.push_back(shiftednote(lines));
+    if (ctrlzhidentries(in, seen, readall))
+        found.push_back(inputproblemat(message::ctrlz, here(in)));
+    if (seen.stop.got == outcome::nonumber)
+        found.push_back(notanumber(seen.stop, last));
+    else if (seen.stop.got == outcome::toolarge)
+        found.push_back(outofrange(seen.stop));
+    else
+        notecounts(seen, found);
+    if (seen.unshownkey.at.line != 0)
+        found.push_back(keynote(seen.unshownkey));
+}
+
+#ifdef _WIN32
+// Windows names files in UTF-16; messages are UTF-8.
+std::string utf8(const wchar_t* text)
+{
+    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return "";
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], size, nullptr, nullptr);
+    bytes.pop_back();  // the NUL
+    return bytes;
+}
+
+// The folder's name as Explorer shows it: from the wide-character call,
+// since the ANSI one loses what its code page cannot hold.
+std::string workingfolder()
+{
+    wchar_t* path = _wgetcwd(nullptr, 0);
+    std::string name = path != nullptr ? utf8(path) : "";
+    std::free(path);
+    return name;
+}
+#else
+std::string workingfolder()
+{
+    char* path = getcwd(nullptr, 0);
+    std::string name = path != nullptr ? path : "";
+    std::free(path);
+    return name;
+}
+#endif
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+// The extension of input.txt, which Explorer hides: a name typed with it
+// there gets it twice.
+std::string inputextension()
+{
+    std::string name = inputname;
+    return name.substr(name.rfind('.'));
+}
+
+// Whether a name was likely meant to be input.txt: it differs only in
+// letter case, blanks around it, or a doubled or missing extension.
+bool meansinput(const std::string& name)
+{
+    auto first = name.find_first_not_of(' ');
+    auto last = name.find_last_not_of(' ');
+    if (first == std::string::npos || name == inputname)
+        return false;
+    std::string core = lowercase(name.substr(first, last - first + 1));
+    std::string input = inputname;
+    std::string extension = inputextension();
+    return core == input || core == input + extension ||
+           core == input.substr(0, input.size() - extension.size());
+}
+
+bool endstypedtwice(const std::string& name)
+{
+    std::string twice = inputextension() + inputextension();
+    return name.size() >= twice.size() &&
+           name.compare(name.size() - twice.size(), twice.size(), twice) == 0;
+}
+
+// Of the names in the folder that were likely meant, the first in byte
+// order, so that the message does not depend on the order of the listing.
+// Only the names are read, never the files.
+#ifdef _WIN32
+std::string nearname()
+{
+    WIN32_FIND_DATAW found;
+    HANDLE listing = FindFirstFileW(L"*", &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return "";
+    std::string best;
+    do {
+        std::string name = utf8(found.cFileName);
+        if (meansinput(name) && (best.empty() || name < best))
+            best = name;
+    } while (FindNextFileW(listing, &found) != 0);
+    FindClose(listing);
+    return best;
+}
+#else
+std::string nearname()
+{
+    DIR* dir = opendir(".");
+    if (dir == nullptr)
+        return "";
+    std::string best;
+    while (const dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (meansinput(name) && (best.empty() || name < best))
+            best = name;
+    }
+    closedir(dir);
+    return best;
+}
+#endif
+
+// Where input.txt was looked for, and the name that was likely meant.  A
+// folder whose name cannot be had was removed, and lists no name.
+problem cannotopen(int error)
+{
+    problem p = inputproblemat(message::cannotopen);
+    p.error = error;
+    p.folder = workingfolder();
+    if (p.folder.empty())
+        return p;
+    p.typed = error == ENOENT ? nearname() : "";
+    p.kind = p.typed.empty()            ? message::cannotopenin
+             : endstypedtwice(p.typed) ? message::nearnametyped
+                                        : message::nearname;
+    return p;
+}
+
+}  // namespace
+
+void readentries(std::FILE* infile, output& markers, table& grades, problems& found)
+{
+    // Not cleared between runs: nothing but what fread stored, and the NUL
+    // after it, is ever looked at.
+    source in{infile, blockbytes};
+    findings seen;
+    seen.savedas = readencoding(in);
+    word current;
+    place after = here(in);  // where the last extraction stopped
+    bool failed = false;
+    // A pass starts whenever any byte is left, even only white space, as
+    // the look-ahead of formatted input does.
+    for (int row = 0; row < rows && !failed && peekbyte(in) != none; ++row) {
+        for (int column = 0; column < fields && !failed; ++column) {
+            taken t = extract(in);
+            // A word starts after white space; an extraction right where
+            // the last one stopped goes on in the same word.
+            if (t.at != after)
+                current = {t.at, {}, 0, {}};
+            after = here(in);
+            grades[row][column] = t.value;
+            failed = t.got != outcome::stored;
+            if (!failed) {
+                addnumber(current, t);
+                countnumber(seen.lines, t.at.line);
+            }
+            if (row == summaryrow)
+                notesurplus(seen, t);
+            else if (!failed)
+                notestored(seen, column, t, after);
+            else
+                seen.stop = t;
+        }
+        put(markers, marker, std::strlen(marker));
+    }
+    noteproblems(seen, current, in, found);
+}
+
+void readfile(table& grades, problems& found)
+{
+    put(standardoutput, marker, std::strlen(marker));
+    errno = 0;
+    std::FILE* infile = std::fopen(inputname, "rb");
+    if (infile == nullptr) {
+        found.push_back(cannotopen(errno));
+        return;
+    }
+    readentries(infile, standardoutput, grades, found);
+    std::fclose(infile);
+}
+
+// ---- The messages: every sentence the program says about a problem, and
+// the one renderer that fills a sentence in from a problem's facts.
+//
+// A placeholder in capitals, {WORD}, stands for a fact of the problem, and
+// the manual writes it as its name, WORD.  One in lower case, {entries},
+// stands for a word of the build: a file's name or the table's shape.
+
+namespace {
+
+struct sentence {
+    message kind;
+    const char* text;
+};
+
+constexpr sentence catalogue[] = {
+    {message::cannotopenin,
+     "{input}: cannot open: {REASON} (in {FOLDER}); every number counts as 0"},
+    {message::cannotopen, "{input}: cannot open: {REASON}; every number counts as 0"},
+    {message::nearname,
+     "{input}: cannot open: {REASON} (in {FOLDER}); the folder holds '{NAME}', but the name "
+     "must be {input} exactly; every number counts as 0"},
+    {message::nearnametyped,
+     "{input}: cannot open: {REASON} (in {FOLDER}); the folder holds '{NAME}', but the name "
+     "must be {input} exactly (a name typed with {extension} where the extension is hidden "
+     "gets it twice); every number counts as 0"},
+    {message::readfailedatstart,
+     "{input}: read error: {REASON}; nothing was read, so every number counts as 0"},
+    {message::readfailed,
+     "{input}: read error: {REASON}; reading stopped there and the rest counts as 0"},
+    {message::utf16,
+     "{input}: the file is UTF-16 text, from which no number can be read; save it as UTF-8 "
+     "(or ANSI) text; every number counts as 0"},
+    {message::utf16unmarked,
+     "{input}:{L}:{C}: the file is UTF-16 text without a byte order mark, from which no "
+     "number can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and "
+     "the rest counts as 0"},
+    {message::notanumber,
+     "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there and the rest counts "
+     "as 0"},
+    {message::notanumberafterone,
+     "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBER} was read from its start); reading "
+     "stopped there and the rest counts as 0"},
+    {message::notanumberafter,
+     "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBERS} were read from its start); "
+     "reading stopped there and the rest counts as 0"},
+    {message::decimalcommaafterone,
+     "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBER} was read from its start; numbers "
+     "take '.' as the decimal point); reading stopped there and the rest counts as 0"},
+    {message::decimalcommaafter,
+     "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBERS} were read from its start; "
+     "numbers take '.' as the decimal point); reading stopped there and the rest counts as 0"},
+    {message::commasafterone,
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by commas ({NUMBER} was read from its "
+     "start; numbers are separated by white space); reading stopped there and the rest "
+     "counts as 0"},
+    {message::commasafter,
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by commas ({NUMBERS} were read from its "
+     "start; numbers are separated by white space); reading stopped there and the rest "
+     "counts as 0"},
+    {message::semicolonsafterone,
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBER} was read from "
+     "its start; numbers are separated by white space); reading stopped there and the rest "
+     "counts as 0"},
+    {message::semicolonsafter,
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBERS} were read from "
+     "its start; numbers are separated by white space); reading stopped there and the rest "
+     "counts as 0"},
+    {message::outofrange,
+     "{input}:{L}:{C}: '{WORD}' is out of range; it counts as {LARGEST}, reading stopped "
+     "there and the rest counts as 0"},
+    {message::endsinsideentry,
+     "{input}:{L}:{C}: the file ends inside entry {E}, after {N} of its {fields} numbers; the "
+     "missing numbers count as 0"},
+    {message::fewentries,
+     "{input}: only {N} of {entries} entries; the missing entries count as 0 in the "
+     "averages"},
+    {message::noentries, "{input}: no entries; every number counts as 0"},
+    {message::surplusentries,
+     "{input}:{L}:{C}: more than {entries-word} entries; everything after the {last-entry} "
+     "is ignored"},
+    {message::surplustext,
+     "{input}:{L}:{C}: '{WORD}' follows the {last-entry} entry; everything after it is "
+     "ignored"},
+    {message::ctrlz,
+     "{input}:{L}:{C}: a Ctrl-Z character ends the file here, as Windows programs take it; "
+     "the numbers after it were not read"},
+    {message::keynote,
+     "{input}:{L}:{C}: note: the key '{KEY}' shows as {SHOWN} in the table, which shows "
+     "{precision-word} significant digits, so keys may look alike; keys of up to "
+     "{precision-word} digits show whole"},
+    {message::lineofoneshiftsentry,
+     "{input}:{L}: this line holds 1 number, not {fields}, so entry {E} does not line up "
+     "with the lines; entries are read {fields-word} numbers at a time, whatever the lines"},
+    {message::lineofoneshiftsentries,
+     "{input}:{L}: this line holds 1 number, not {fields}, so entries {ENTRIES} do not line "
+     "up with the lines; entries are read {fields-word} numbers at a time, whatever the "
+     "lines"},
+    {message::lineshiftsentry,
+     "{input}:{L}: this line holds {N} numbers, not {fields}, so entry {E} does not line up "
+     "with the lines; entries are read {fields-word} numbers at a time, whatever the lines"},
+    {message::lineshiftsentries,
+     "{input}:{L}: this line holds {N} numbers, not {fields}, so entries {ENTRIES} do not "
+     "line up with the lines; entries are read {fields-word} numbers at a time, whatever the "
+     "lines"},
+    {message::cannotcreate, "{output}: cannot create: {REASON}; the table was not saved"},
+    {message::cannotopenoutput,
+     "{output}: cannot open for writing: {REASON}; the table was not saved"},
+    {message::danglinglink,
+     "{output}: cannot open for writing: {REASON} (it is a symbolic link to '{TARGET}', "
+     "which does not exist); the table was not saved"},
+    {message::linkloop,
+     "{output}: cannot open for writing: {REASON} (it is a symbolic link in a loop of "
+     "links); the table was not saved"},
+    {message::outputisinput,
+     "{output}: is {input} itself (a link); the table was not saved, so that {input} is "
+     "kept"},
+    {message::writefailed,
+     "{output}: write error: {REASON}; the table was not saved: {output} is now empty or "
+     "incomplete"},
+    {message::closefailed,
+     "{output}: cannot close: {REASON}; the table may not be saved in full: {output} may be "
+     "empty or incomplete"},
+    {message::tablenotshown,
+     "standard output: write error: {REASON}; the table could not be shown"},
+    {message::helpnotshown, "standard output: write error: {REASON}; the help could not be shown"},
+    {message::versionnotshown,
+     "standard output: write error: {REASON}; the version could not be shown"},
+    {message::ignoredargument,
+     "note: ignoring the argument '{ARG}': gradetable takes none; see {HELP}"},
+};
+
+constexpr bool inorder()
+{
+    int i = 0;
+    for (const sentence& s : catalogue)
+        if (s.kind != static_cast<message>(i++))
+            return false;
+    return i == messagecount;
+}
+static_assert(inorder(), "the catalogue holds one sentence for each message, in their order");
+
+// The table's shape is a build setting, and a sentence spells the numbers
+// it takes: in words up to twelve, in digits beyond.
+const char* const numberwords[] = {"zero", "one", "two",   "three", "four",   "five",  "six",
+                                   "seven", "eight", "nine", "ten",  "eleven", "twelve"};
+const char* const ordinals[] = {"zeroth",  "first",  "second", "third", "fourth",
+                                "fifth",   "sixth",  "seventh", "eighth", "ninth",
+                                "tenth",   "eleventh", "twelfth"};
+constexpr int spelled = 13;
+
+std::string numberword(int n)
+{
+    return n >= 0 && n < spelled ? numberwords[n] : std::to_string(n);
+}
+
+std::string ordinal(int n)
+{
+    if (n >= 0 && n < spelled)
+        return ordinals[n];
+    int last = n % 10;
+    bool teen = n % 100 / 10 == 1;
+    const char* suffix = teen || last == 0 || last > 3 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : "rd";
+    return std::to_string(n) + suffix;
+}
+
+struct buildword {
+    const char* name;
+    std::string (*text)();
+};
+
+const buildword buildwords[] = {
+    {"input", [] { return std::string(inputname); }},
+    {"output", [] { return std::string(outputname); }},
+    {"extension", inputextension},
+    {"marker", [] { return std::string(marker); }},
+    {"entries", [] { return std::to_string(entries); }},
+    {"entries-word", [] { return numberword(entries); }},
+    {"last-entry", [] { return ordinal(entries); }},
+    {"fields", [] { return std::to_string(fields); }},
+    {"fields-word", [] { return numberword(fields); }},
+    {"grades-word", [] { return numberword(fields - 1); }},
+    {"precision-word", [] { return numberword(precision); }},
+};
 
 // One UTF-8 character: its length in bytes (0 where the bytes are not
 // one) and its code; cut when the text ends inside it.
@@ -669,24 +1261,25 @@ bool printable(char32_t code)
 // folder's name) as a message shows it: printable UTF-8 as it is, anything
 // else as \xHH byte by byte, and the ASCII bytes in also too.  A text that
 // was cut short ends before a character it would split.
-std::string escaped(const unsigned char* text, std::size_t size, bool cut, const char* also)
+std::string escaped(const std::string& text, bool cut, const char* also)
 {
     static const char hex[] = "0123456789abcdef";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::string out;
-    for (std::size_t i = 0; i < size;) {
-        utf8char u = decodeutf8(text + i, size - i);
+    for (std::size_t i = 0; i < text.size();) {
+        utf8char u = decodeutf8(bytes + i, text.size() - i);
         if (u.cut && cut)
             break;
         bool shown = u.length != 0 && printable(u.code) &&
                      !(u.code < 0x80 && std::strchr(also, static_cast<int>(u.code)) != nullptr);
         std::size_t length = u.length != 0 ? u.length : 1;
         if (shown) {
-            out.append(reinterpret_cast<const char*>(text + i), length);
+            out.append(text, i, length);
         } else {
             for (std::size_t k = i; k < i + length; ++k) {
                 out += "\\x";
-                out += hex[text[k] >> 4];
-                out += hex[text[k] & 0xf];
+                out += hex[bytes[k] >> 4];
+                out += hex[bytes[k] & 0xf];
             }
         }
         i += length;
@@ -694,10 +1287,66 @@ std::string escaped(const unsigned char* text, std::size_t size, bool cut, const
     return out;
 }
 
-std::string quoted(const quote& q)
+// What was typed, as a sentence quotes it between its ' marks: at most
+// longestquote bytes, escaped, and "..." where it goes on.
+std::string quotedtyped(const problem& p)
 {
-    const auto* text = reinterpret_cast<const unsigned char*>(q.text);
-    return "'" + escaped(text, q.size, q.more, "'\\") + (q.more ? "...'" : "'");
+    bool cut = p.cut || p.typed.size() > longestquote;
+    std::string shown = escaped(p.typed.substr(0, longestquote), cut, "'\\");
+    return cut ? shown + "..." : shown;
+}
+
+#ifdef _WIN32
+const char* const escapedinfolder = "";  // Windows names folders with backslashes
+#else
+const char* const escapedinfolder = "\\";
+#endif
+
+// "8", "1.2 and 0.3", "1.2, 0.3, 0.4 and 2 more".
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == items.size() ? " and " : ", ";
+        list += items[i];
+    }
+    return list;
+}
+
+std::string numbers(const problem& p)
+{
+    std::vector<std::string> items;
+    long long named = std::min<long long>(p.count, listedvalues);
+    for (long long i = 0; i < named; ++i)
+        items.push_back(numbertext(p.values[i]));
+    if (p.count > named)
+        items.push_back(std::to_string(p.count - named) + " more");
+    return listed(items);
+}
+
+// The entries of the set, a run of three or more as "2 to 5".
+std::string entrylist(unsigned entryset)
+{
+    std::vector<int> set;
+    for (int e = 0; e < entries; ++e)
+        if ((entryset & (1U << e)) != 0)
+            set.push_back(e + 1);
+    auto size = static_cast<int>(set.size());
+    if (size >= 3 && set.back() - set.front() + 1 == size)
+        return std::to_string(set.front()) + " to " + std::to_string(set.back());
+    std::vector<std::string> items;
+    for (int e : set)
+        items.push_back(std::to_string(e));
+    return listed(items);
+}
+
+std::string firstentry(unsigned entryset)
+{
+    int e = 0;
+    while ((entryset & (1U << e)) == 0)
+        ++e;
+    return std::to_string(e + 1);
 }
 
 std::string reason(int error)
@@ -705,343 +1354,91 @@ std::string reason(int error)
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
-#ifdef _WIN32
-// Windows names files in UTF-16; messages are UTF-8.
-std::string utf8(const wchar_t* text)
+struct fact {
+    const char* name;
+    std::string (*text)(const problem&);
+};
+
+const fact facts[] = {
+    {"L", [](const problem& p) { return std::to_string(p.line); }},
+    {"C", [](const problem& p) { return std::to_string(p.column); }},
+    {"N", [](const problem& p) { return std::to_string(p.count); }},
+    {"E", [](const problem& p) { return firstentry(p.entryset); }},
+    {"ENTRIES", [](const problem& p) { return entrylist(p.entryset); }},
+    {"NUMBER", [](const problem& p) { return numbertext(p.values[0]); }},
+    {"NUMBERS", numbers},
+    {"LARGEST", [](const problem& p) { return numbertext(p.value); }},
+    {"SHOWN", [](const problem& p) { return numbertext(p.value); }},
+    {"WORD", quotedtyped},
+    {"NAME", quotedtyped},
+    {"TARGET", quotedtyped},
+    {"KEY", quotedtyped},
+    {"ARG", quotedtyped},
+    {"REASON", [](const problem& p) { return reason(p.error); }},
+    {"FOLDER", [](const problem& p) { return escaped(p.folder, false, escapedinfolder); }},
+    {"HELP", [](const problem& p) { return p.command; }},
+};
+
+// A placeholder's text: a build word, or a fact of the problem, or, with no
+// problem, the fact's name.  An unknown one stays as it stands, for the
+// documents check to find.
+std::string filling(std::string_view name, const problem* given)
 {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return "";
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], size, nullptr, nullptr);
-    bytes.pop_back();  // the NUL
-    return bytes;
+    for (const buildword& w : buildwords)
+        if (name == w.name)
+            return w.text();
+    for (const fact& f : facts)
+        if (name == f.name)
+            return given != nullptr ? f.text(*given) : std::string(name);
+    return "{" + std::string(name) + "}";
 }
 
-// The folder's name as Explorer shows it: from the wide-character call,
-// since the ANSI one loses what its code page cannot hold.
-std::string workingfolder()
+std::string rendered(const char* text, const problem* given)
 {
-    wchar_t* path = _wgetcwd(nullptr, 0);
-    std::string name = path != nullptr ? utf8(path) : "";
-    std::free(path);
-    return name;
-}
-
-// Windows names folders with backslashes, which stay as they are.
-const char* const escapedinfolder = "";
-#else
-std::string workingfolder()
-{
-    char* path = getcwd(nullptr, 0);
-    std::string name = path != nullptr ? path : "";
-    std::free(path);
-    return name;
-}
-
-const char* const escapedinfolder = "\\";
-#endif
-
-// The folder the program works in, to say where input.txt was looked for.
-std::string folder()
-{
-    std::string name = workingfolder();
-    return escaped(reinterpret_cast<const unsigned char*>(name.data()), name.size(), false,
-                   escapedinfolder);
-}
-
-// Whether a name was likely meant to be input.txt: it differs only in
-// letter case, blanks around it, or a doubled or missing extension.
-bool meansinput(const std::string& name)
-{
-    auto first = name.find_first_not_of(' ');
-    auto last = name.find_last_not_of(' ');
-    if (first == std::string::npos || name == "input.txt")
-        return false;
-    std::string core = name.substr(first, last - first + 1);
-    std::transform(core.begin(), core.end(), core.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return core == "input.txt" || core == "input.txt.txt" || core == "input";
-}
-
-// Of the names in the folder that were likely meant, the first in byte
-// order, so that the message does not depend on the order of the listing.
-// Only the names are read, never the files.
-#ifdef _WIN32
-std::string nearname()
-{
-    WIN32_FIND_DATAW found;
-    HANDLE listing = FindFirstFileW(L"*", &found);
-    if (listing == INVALID_HANDLE_VALUE)
-        return "";
-    std::string best;
-    do {
-        std::string name = utf8(found.cFileName);
-        if (meansinput(name) && (best.empty() || name < best))
-            best = name;
-    } while (FindNextFileW(listing, &found) != 0);
-    FindClose(listing);
-    return best;
-}
-#else
-std::string nearname()
-{
-    DIR* dir = opendir(".");
-    if (dir == nullptr)
-        return "";
-    std::string best;
-    while (const dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (meansinput(name) && (best.empty() || name < best))
-            best = name;
+    std::string line;
+    const char* open;
+    while ((open = std::strchr(text, '{')) != nullptr) {
+        const char* close = std::strchr(open, '}');
+        if (close == nullptr)
+            break;
+        line.append(text, open);
+        line += filling(std::string_view(open + 1, static_cast<std::size_t>(close - open - 1)),
+                        given);
+        text = close + 1;
     }
-    closedir(dir);
-    return best;
-}
-#endif
-
-std::string cannotopen(int error)
-{
-    std::string in = folder();
-    std::string text = "input.txt: cannot open: " + reason(error);
-    if (!in.empty())
-        text += " (in " + in + ")";
-    std::string meant = error == ENOENT ? nearname() : "";
-    if (!meant.empty()) {
-        text +=
-            "; the folder holds " + quotedtext(meant) + ", but the name must be input.txt exactly";
-        if (meant.size() > 9 && meant.compare(meant.size() - 8, 8, ".txt.txt") == 0)
-            text += " (a name typed with .txt where the extension is hidden gets it twice)";
-    }
-    return text + "; " + everyzero;
+    return line + text;
 }
 
-std::string readerror(int error, bool nothingread)
+}  // namespace
+
+std::string messagetext(const problem& p)
 {
-    return "input.txt: read error: " + reason(error) +
-           (nothingread ? std::string("; nothing was read, so ") + everyzero
-                        : std::string("; ") + reststopped);
+    return rendered(catalogue[static_cast<int>(p.kind)].text, &p);
 }
 
-// "8 was", "1.2 and 0.3 were", "1, 2, 3 and 2 more were".
-std::string numberlist(const word& w)
+std::string listedtext(message kind)
 {
-    std::string list;
-    int listed = w.numbers < listedvalues ? w.numbers : listedvalues;
-    for (int i = 0; i < listed; ++i) {
-        bool last = i == listed - 1 && listed == w.numbers;
-        if (i > 0)
-            list += last ? " and " : ", ";
-        list += numbertext(w.values[i]);
-    }
-    if (w.numbers > listed)
-        list += " and " + std::to_string(w.numbers - listed) + " more";
-    return list + (w.numbers == 1 ? " was" : " were");
+    return rendered(catalogue[static_cast<int>(kind)].text, nullptr);
 }
 
-// Commas with a digit on either side.
-int commasbetweendigits(const quote& q)
+std::string filledin(const char* text)
 {
-    int commas = 0;
-    for (std::size_t i = 1; i + 1 < q.size; ++i)
-        if (q.text[i] == ',' && isdigitbyte(static_cast<unsigned char>(q.text[i - 1])) &&
-            isdigitbyte(static_cast<unsigned char>(q.text[i + 1])))
-            ++commas;
-    return commas;
+    return rendered(text, nullptr);
 }
 
-// A word that began as a number is quoted whole, from its first byte.  A
-// comma and a digit right after the number read is a decimal comma, unless
-// more such commas follow: then they separate numbers, as semicolons
-// always do.
-std::string notanumber(const taken& stop, const word& w)
+// ---- The table text: a row a line, each value followed by a blank, on
+// standard output and in "output.txt".
+
+namespace {
+
+// A problem with the table's text on standard output or in output.txt.
+problem outputfailure(message kind, int error)
 {
-    if (w.numbers == 0)
-        return position(stop.at) + quoted(stop.text) + " is not a number; " + reststopped;
-    quote whole = w.text;
-    append(whole, stop.text);
-    const quote& rest = stop.text;
-    char mark = rest.size >= 2 && isdigitbyte(static_cast<unsigned char>(rest.text[1]))
-                    ? rest.text[0]
-                    : '\0';
-    std::string head = position(w.at) + quoted(whole);
-    std::string read = numberlist(w) + " read from its start";
-    const char* separated = mark == ';'                                      ? "semicolons"
-                            : mark == ',' && commasbetweendigits(whole) >= 2 ? "commas"
-                                                                             : nullptr;
-    if (separated != nullptr)
-        return head + " is numbers separated by " + separated + " (" + read +
-               "; numbers are separated by white space); " + reststopped;
-    return head + " is not a number (" + read +
-           (mark == ',' ? "; numbers take '.' as the decimal point" : "") + "); " + reststopped;
-}
-
-std::string outofrange(const taken& stop)
-{
-    return position(stop.at) + quoted(stop.text) + " is out of range; it counts as " +
-           numbertext(stop.value) + ", " + reststopped;
-}
-
-// Too few numbers, or too many.
-template <typename Add> void reportcounts(const findings& seen, Add add)
-{
-    int begun = (seen.numbers + fields - 1) / fields;
-    if (seen.numbers % fields != 0)
-        add(position(seen.endat) + "the file ends inside entry " + std::to_string(begun) +
-            ", after " + std::to_string(seen.numbers % fields) + " of its " +
-            std::to_string(fields) + " numbers; the missing numbers count as 0");
-    if (begun == 0)
-        add(std::string("input.txt: no entries; ") + everyzero);
-    else if (begun < entries)
-        add("input.txt: only " + std::to_string(begun) + " of " + std::to_string(entries) +
-            " entries; the missing entries count as 0 in the averages");
-    const taken& surplus = seen.surplus;
-    const std::string last = ordinals[entries];
-    if (surplus.got == outcome::nonumber)
-        add(position(surplus.at) + quoted(surplus.text) + " follows the " + last +
-            " entry; everything after it is ignored");
-    else if (surplus.got != outcome::atend)
-        add(position(surplus.at) + "more than " + numberwords[entries] +
-            " entries; everything after the " + last + " is ignored");
-}
-
-std::string count(long long n, const char* thing)
-{
-    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-// "entry 5 does", "entries 2 and 3 do", "entries 2 to 5 do", "entries 2, 4
-// and 5 do".
-std::string entrylist(unsigned entrybits)
-{
-    int listed[entries];
-    int n = 0;
-    for (int e = 0; e < entries; ++e)
-        if ((entrybits & (1U << e)) != 0)
-            listed[n++] = e + 1;
-    if (n == 1)
-        return "entry " + std::to_string(listed[0]) + " does";
-    std::string list = "entries ";
-    if (n >= 3 && listed[n - 1] - listed[0] == n - 1)
-        return list + std::to_string(listed[0]) + " to " + std::to_string(listed[n - 1]) + " do";
-    for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            list += i == n - 1 ? " and " : ", ";
-        list += std::to_string(listed[i]);
-    }
-    return list + " do";
-}
-
-// The cause of a shifted table, named before what it caused.
-std::string shiftednote(const layout& l)
-{
-    return "input.txt:" + std::to_string(l.oddline) + ": this line holds " +
-           count(l.oddcount, "number") + ", not " + std::to_string(fields) + ", so " +
-           entrylist(l.misaligned) + " not line up with the lines; entries are read " +
-           numberwords[fields] + " numbers at a time, whatever the lines";
-}
-
-std::string keynote(const taken& k)
-{
-    return position(k.at) + "note: the key " + quoted(k.text) + " shows as " + numbertext(k.value) +
-           " in the table, which shows six significant digits, so keys may look alike; keys "
-           "of up to six digits show whole";
-}
-
-// last is the word that the last extraction's text belongs to.
-void describe(const findings& seen, const word& last, const source& in, problems& found)
-{
-    auto add = [&found](std::string text) { found.push_back({inputproblem, std::move(text)}); };
-    if (seen.savedas == encoding::utf16) {
-        add(std::string("input.txt: the file is UTF-16 text, from which no number can be read; ") +
-            saveasutf8 + "; " + everyzero);
-        return;
-    }
-    if (failedread(in) != 0) {
-        add(readerror(failedread(in), in.offset == 0));
-        return;
-    }
-    if (seen.savedas == encoding::utf16unmarked) {
-        // Reading stops at the first NUL, after at most one digit.
-        add(position(seen.stop.at) +
-            "the file is UTF-16 text without a byte order mark, from which no number can be "
-            "read whole; " +
-            saveasutf8 + "; " + reststopped);
-        return;
-    }
-    // The last line counts only if it was read to its end.
-    bool readall = seen.stop.got == outcome::atend && seen.surplus.got == outcome::atend;
-    layout lines = seen.lines;
-    if (readall)
-        countline(lines);
-    if (shifted(lines))
-        add(shiftednote(lines));
-    if (in.hidden && readall && seen.numbers < entries * fields)
-        add(position(here(in)) +
-            "a Ctrl-Z character ends the file here, as Windows programs take it; the numbers "
-            "after it were not read");
-    switch (seen.stop.got) {
-    case outcome::nonumber:
-        add(notanumber(seen.stop, last));
-        break;
-    case outcome::toolarge:
-        add(outofrange(seen.stop));
-        break;
-    default:
-        reportcounts(seen, add);
-        break;
-    }
-    if (seen.hiddenkey.at.line != 0)
-        found.push_back({cleanrun, keynote(seen.hiddenkey)});
-}
-
-// ---- The table text: six values a line in the default floating-point
-// notation, on the console and in "output.txt".
-
-constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
-
-// The default floating-point notation of formatted output: %g with six
-// significant digits, "." for the decimal point in every locale.
-char* putnumber(char* first, char* last, double value)
-{
-    return std::to_chars(first, last, value, std::chars_format::general, 6).ptr;
-}
-
-// A non-blocking descriptor that is full refuses a write with EAGAIN; the
-// program waits until it takes more, as a blocking one would.
-#ifdef _WIN32
-int writesome(int fd, const char* text, std::size_t size)
-{
-    return _write(fd, text, static_cast<unsigned>(size));
-}
-
-bool waitforroom(int)
-{
-    return false;
-}
-#else
-ssize_t writesome(int fd, const char* text, std::size_t size)
-{
-    return write(fd, text, size);
-}
-
-bool waitforroom(int fd)
-{
-    pollfd wanted{fd, POLLOUT, 0};
-    return poll(&wanted, 1, -1) >= 0 || errno == EINTR;
-}
-#endif
-
-// Standard output, which the markers and then the table share: a failure
-// while marking ends the table's text too, so that no row follows a hole.
-output console{1};
-
-// what is "table", "help" or "version".
-void notshown(int error, const char* what, problems& found)
-{
-    found.push_back({outputproblem, "standard output: write error: " + reason(error) + "; the " +
-                                        what + " could not be shown"});
+    problem p;
+    p.status = outputproblem;
+    p.kind = kind;
+    p.error = error;
+    return p;
 }
 
 // Whether output.txt is input.txt itself, reached through a symbolic or a
@@ -1077,6 +1474,14 @@ int closefile(int fd)
 {
     return _close(fd);
 }
+
+// Why output.txt could not be opened: it is not there, or it refused.
+problem cannotwrite(int error)
+{
+    struct stat existing {};
+    bool exists = stat(outputname, &existing) == 0;
+    return outputfailure(exists ? message::cannotopenoutput : message::cannotcreate, error);
+}
 #else
 bool samefile(const char* a, const char* b)
 {
@@ -1095,118 +1500,32 @@ int closefile(int fd)
 {
     return close(fd);
 }
-#endif
 
 // Why output.txt could not be opened, as what is there: nothing, a link
 // that leads nowhere, or a file or directory that refused.
-std::string cannotwrite(int error)
+problem cannotwrite(int error)
 {
-    const char* failed = "cannot open for writing";
-    std::string what;  // what output.txt is, where that is the cause
-#ifndef _WIN32
     struct stat link {};
     struct stat target {};
-    if (lstat("output.txt", &link) != 0) {
-        failed = "cannot create";
-    } else if (S_ISLNK(link.st_mode) && stat("output.txt", &target) != 0) {
-        if (errno == ELOOP) {
-            what = " (it is a symbolic link in a loop of links)";
-        } else {
-            char to[4096];
-            auto length = readlink("output.txt", to, sizeof to);
-            std::string name = length > 0 ? std::string(to, static_cast<std::size_t>(length)) : "";
-            what = " (it is a symbolic link to " + quotedtext(name) + ", which does not exist)";
-        }
-    }
-#else
-    struct stat existing {};
-    if (stat("output.txt", &existing) != 0)
-        failed = "cannot create";
-#endif
-    return std::string("output.txt: ") + failed + ": " + reason(error) + what + "; " + notsaved;
+    if (lstat(outputname, &link) != 0)
+        return outputfailure(message::cannotcreate, error);
+    if (!S_ISLNK(link.st_mode) || stat(outputname, &target) == 0)
+        return outputfailure(message::cannotopenoutput, error);
+    if (errno == ELOOP)
+        return outputfailure(message::linkloop, error);
+    problem p = outputfailure(message::danglinglink, error);
+    char to[4096];
+    auto length = readlink(outputname, to, sizeof to);
+    if (length > 0)
+        p.typed.assign(to, static_cast<std::size_t>(length));
+    return p;
 }
+#endif
 
 }  // namespace
 
-void readentries(std::FILE* infile, output& markers, table& grades, problems& found)
-{
-    // Not cleared between runs: nothing but what fread stored, and the NUL
-    // after it, is ever looked at.
-    source in{infile, blockbytes};
-    findings seen;
-    seen.savedas = readencoding(in);
-    word current;
-    place after = here(in);  // where the last extraction stopped
-    bool failed = false;
-    // A pass starts whenever any byte is left, even only white space, as
-    // the look-ahead of formatted input does.
-    for (int row = 0; row < rows && !failed && peekbyte(in) != none; ++row) {
-        for (int column = 0; column < fields && !failed; ++column) {
-            taken t = extract(in);
-            // A word starts after white space; an extraction right where
-            // the last one stopped goes on in the same word.
-            if (t.at != after)
-                current = {t.at, {}, 0, {}};
-            after = here(in);
-            if (t.got == outcome::stored)
-                addnumber(current, t);
-            failed = t.got != outcome::stored;
-            grades[row][column] = t.value;
-            record(seen, row, column, t, after);
-        }
-        put(markers, "X", 1);
-    }
-    describe(seen, current, in, found);
-}
-
-void readfile(table& grades, problems& found)
-{
-    put(console, "X", 1);
-    errno = 0;
-    std::FILE* infile = std::fopen("input.txt", "rb");
-    if (infile == nullptr) {
-        found.push_back({inputproblem, cannotopen(errno)});
-        return;
-    }
-    readentries(infile, console, grades, found);
-    std::fclose(infile);
-}
-
-// An argument of the command line, quoted as messages quote what was typed.
-std::string quotedtext(const std::string& text)
-{
-    quote q;
-    const auto* first = reinterpret_cast<const unsigned char*>(text.data());
-    append(q, first, first + text.size());
-    return quoted(q);
-}
-
-std::string numbertext(double value)
-{
-    char text[numberwidth];
-    return {text, putnumber(text, text + sizeof text, value)};
-}
-
-bool put(output& out, const char* text, std::size_t size)
-{
-    while (out.error == 0 && size > 0) {
-        errno = 0;
-        auto written = writesome(out.fd, text, size);
-        if (written > 0) {
-            text += written;
-            size -= static_cast<std::size_t>(written);
-            continue;
-        }
-        bool full = errno == EAGAIN || errno == EWOULDBLOCK;
-        bool again = written < 0 && (errno == EINTR || (full && waitforroom(out.fd)));
-        if (!again)
-            out.error = errno != 0 ? errno : EIO;
-    }
-    return out.error == 0;
-}
-
-// Six values, each followed by a blank, then a line break.  Each line goes
-// out whole before the next is made; none follows one that failed.
+// Each value followed by a blank, then a line break.  Each line goes out
+// whole before the next is made; none follows one that failed.
 int writetable(const table& grades, output& out)
 {
     for (const auto& row : grades) {
@@ -1225,40 +1544,35 @@ int writetable(const table& grades, output& out)
 
 void display(const table& grades, problems& found)
 {
-    int error = writetable(grades, console);
+    int error = writetable(grades, standardoutput);
     if (error != 0)
-        notshown(error, "table", found);
+        found.push_back(outputfailure(message::tablenotshown, error));
 }
 
-void displaytext(const char* text, const char* what, problems& found)
+void displaytext(const char* text, message failure, problems& found)
 {
-    if (!put(console, text, std::strlen(text)))
-        notshown(console.error, what, found);
+    if (!put(standardoutput, text, std::strlen(text)))
+        found.push_back(outputfailure(failure, standardoutput.error));
 }
 
 void writefile(const table& grades, problems& found)
 {
     // Opening it for writing would empty input.txt before the next run.
-    if (samefile("output.txt", "input.txt")) {
-        found.push_back({outputproblem, std::string("output.txt: is input.txt itself (a link); ") +
-                                            notsaved + ", so that input.txt is kept"});
+    if (samefile(outputname, inputname)) {
+        found.push_back(outputfailure(message::outputisinput, 0));
         return;
     }
     errno = 0;
-    int fd = createtext("output.txt");
+    int fd = createtext(outputname);
     if (fd < 0) {
-        found.push_back({outputproblem, cannotwrite(errno)});
+        found.push_back(cannotwrite(errno));
         return;
     }
     output outfile{fd};
     int error = writetable(grades, outfile);
     errno = 0;
     if (closefile(fd) != 0 && error == 0)
-        found.push_back(
-            {outputproblem, "output.txt: cannot close: " + reason(errno != 0 ? errno : EIO) +
-                                "; the table may not be saved in full: output.txt may be empty or "
-                                "incomplete"});
+        found.push_back(outputfailure(message::closefailed, errno != 0 ? errno : EIO));
     else if (error != 0)
-        found.push_back({outputproblem, "output.txt: write error: " + reason(error) + "; " +
-                                            notsaved + ": " + leftincomplete});
+        found.push_back(outputfailure(message::writefailed, error));
 }

@@ -661,8 +661,8 @@ TEST_P(reader, storesMarksAndReports)
         }
     std::vector<std::string> texts;
     for (const problem& p : found) {
-        texts.push_back(p.text);
-        EXPECT_EQ(p.status, c.status) << p.text;
+        texts.push_back(messagetext(p));
+        EXPECT_EQ(p.status, c.status) << messagetext(p);
     }
     EXPECT_EQ(texts, c.problems);
     std::fclose(infile);
@@ -727,7 +727,7 @@ TEST(readerror, keepsTheReasonOfAReadThatReturnedBytes)
     EXPECT_EQ(got.markers, "XX");
     EXPECT_TRUE(samebits(grades[1][0], 2.0) && samebits(grades[1][1], 0.0));
     ASSERT_EQ(got.found.size(), 1U);
-    EXPECT_EQ(got.found[0].text, failedmidway);
+    EXPECT_EQ(messagetext(got.found[0]), failedmidway);
 }
 #endif
 
@@ -743,7 +743,7 @@ TEST(readerror, isReportedNotTakenForTheEnd)
     EXPECT_EQ(got.markers, "");
     ASSERT_EQ(got.found.size(), 1U);
     EXPECT_EQ(
-        got.found[0].text,
+        messagetext(got.found[0]),
         "input.txt: read error: Is a directory; nothing was read, so every number counts as 0");
 }
 #endif
