@@ -75,17 +75,17 @@ constexpr int listedvalues = 3;  // numbers a message names; it counts the rest
 struct problem {
     int status = inputproblem;  // the exit status it calls for; cleanrun for a note
     message kind = message::noentries;
-    long long line = 0;         // L
-    long long column = 0;       // C
-    long long count = 0;        // N, and how many numbers NUMBERS stands for
-    unsigned entryset = 0;      // E and ENTRIES: bit e for entry e + 1
+    long long line = 0;             // L
+    long long column = 0;           // C
+    long long count = 0;            // N, and how many numbers NUMBERS stands for
+    unsigned entryset = 0;          // E and ENTRIES: bit e for entry e + 1
     double values[listedvalues]{};  // NUMBER and NUMBERS: the first numbers read
-    double value = 0;           // LARGEST and SHOWN
-    std::string typed;          // WORD, NAME, TARGET, KEY, ARG: as typed, quoted when shown
-    bool cut = false;           // typed is only the start of the text
-    int error = 0;              // REASON: an errno
-    std::string folder;         // FOLDER: the working folder's name
-    std::string command;        // HELP: the command that shows the help
+    double value = 0;               // LARGEST and SHOWN
+    std::string typed;              // WORD, NAME, TARGET, KEY, ARG: as typed, quoted when shown
+    bool cut = false;               // typed is only the start of the text
+    int error = 0;                  // REASON: an errno
+    std::string folder;             // FOLDER: the working folder's name
+    std::string command;            // HELP: the command that shows the help
 };
 using problems = std::vector<problem>;
 
@@ -114,6 +114,6 @@ struct output {
 // opened, so that tests can feed them without touching the working folder.
 void readentries(std::FILE* infile, output& markers, table& grades, problems& found);
 int writetable(const table& grades, output& out);  // errno of the first failure, or 0
-std::string numbertext(double value);               // a value as the table shows it
+std::string numbertext(double value);              // a value as the table shows it
 
 #endif

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,10 @@ const char program[] = "gradetable";
 // Each option once: getopt_long's table, the usage line and the help's
 // list of options are made from it.
 struct choice {
-    const char* name;      // the long option
-    char letter;           // its short one, or 0
-    int code;              // what getopt_long gives for it
-    const char* meaning;   // the help's words for it
+    const char* name;     // the long option
+    char letter;          // its short one, or 0
+    int code;             // what getopt_long gives for it
+    const char* meaning;  // the help's words for it
 };
 
 const choice choices[] = {
@@ -143,10 +144,10 @@ void readwindowshelp(std::vector<char*>& /*args*/)
 // getopt_long's table of the choices, and its string of short options.
 std::vector<option> longoptions()
 {
-    std::vector<option> known;
-    for (const choice& c : choices)
-        known.push_back({c.name, no_argument, nullptr, c.code});
-    known.push_back({nullptr, 0, nullptr, 0});
+    std::vector<option> known(std::size(choices) + 1, option{nullptr, 0, nullptr, 0});
+    std::transform(std::begin(choices), std::end(choices), known.begin(), [](const choice& c) {
+        return option{c.name, no_argument, nullptr, c.code};
+    });
     return known;
 }
 

@@ -791,9 +791,10 @@ void notecounts(const findings& seen, problems& found)
 problem shiftednote(const layout& l)
 {
     bool oneentry = (l.misaligned & (l.misaligned - 1)) == 0;
-    message kind = l.oddcount == 1
-                       ? (oneentry ? message::lineofoneshiftsentry : message::lineofoneshiftsentries)
-                       : (oneentry ? message::lineshiftsentry : message::lineshiftsentries);
+    message kind =
+        l.oddcount == 1
+            ? (oneentry ? message::lineofoneshiftsentry : message::lineofoneshiftsentries)
+            : (oneentry ? message::lineshiftsentry : message::lineshiftsentries);
     problem p = inputproblemat(kind, {l.oddline, 0});
     p.count = l.oddcount;
     p.entryset = l.misaligned;
@@ -828,8 +829,8 @@ void noteproblems(const findings& seen, const word& last, const source& in, prob
         return;
     }
     if (readerrno(in) != 0) {
-        problem p = inputproblemat(in.offset == 0 ? message::readfailedatstart
-                                                  : message::readfailed);
+        problem p =
+            inputproblemat(in.offset == 0 ? message::readfailedatstart : message::readfailed);
         p.error = readerrno(in);
         found.push_back(p);
         return;
@@ -974,9 +975,9 @@ problem cannotopen(int error)
     if (p.folder.empty())
         return p;
     p.typed = error == ENOENT ? nearname() : "";
-    p.kind = p.typed.empty()            ? message::cannotopenin
+    p.kind = p.typed.empty()           ? message::cannotopenin
              : endstypedtwice(p.typed) ? message::nearnametyped
-                                        : message::nearname;
+                                       : message::nearname;
     return p;
 }
 
@@ -1166,21 +1167,20 @@ constexpr sentence catalogue[] = {
 
 constexpr bool inorder()
 {
-    int i = 0;
-    for (const sentence& s : catalogue)
-        if (s.kind != static_cast<message>(i++))
-            return false;
-    return i == messagecount;
+    bool ordered = std::size(catalogue) == messagecount;
+    for (std::size_t i = 0; i < std::size(catalogue); ++i)
+        ordered = ordered && catalogue[i].kind == static_cast<message>(i);
+    return ordered;
 }
 static_assert(inorder(), "the catalogue holds one sentence for each message, in their order");
 
 // The table's shape is a build setting, and a sentence spells the numbers
 // it takes: in words up to twelve, in digits beyond.
-const char* const numberwords[] = {"zero", "one", "two",   "three", "four",   "five",  "six",
-                                   "seven", "eight", "nine", "ten",  "eleven", "twelve"};
-const char* const ordinals[] = {"zeroth",  "first",  "second", "third", "fourth",
-                                "fifth",   "sixth",  "seventh", "eighth", "ninth",
-                                "tenth",   "eleventh", "twelfth"};
+const char* const numberwords[] = {"zero",  "one",   "two",  "three", "four",   "five",  "six",
+                                   "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+const char* const ordinals[] = {"zeroth", "first",    "second",  "third",  "fourth",
+                                "fifth",  "sixth",    "seventh", "eighth", "ninth",
+                                "tenth",  "eleventh", "twelfth"};
 constexpr int spelled = 13;
 
 std::string numberword(int n)
@@ -1194,7 +1194,10 @@ std::string ordinal(int n)
         return ordinals[n];
     int last = n % 10;
     bool teen = n % 100 / 10 == 1;
-    const char* suffix = teen || last == 0 || last > 3 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : "rd";
+    const char* suffix = teen || last == 0 || last > 3 ? "th"
+                         : last == 1                   ? "st"
+                         : last == 2                   ? "nd"
+                                                       : "rd";
     return std::to_string(n) + suffix;
 }
 
@@ -1335,9 +1338,8 @@ std::string entrylist(unsigned entryset)
     auto size = static_cast<int>(set.size());
     if (size >= 3 && set.back() - set.front() + 1 == size)
         return std::to_string(set.front()) + " to " + std::to_string(set.back());
-    std::vector<std::string> items;
-    for (int e : set)
-        items.push_back(std::to_string(e));
+    std::vector<std::string> items(set.size());
+    std::transform(set.begin(), set.end(), items.begin(), [](int e) { return std::to_string(e); });
     return listed(items);
 }
 
@@ -1384,13 +1386,15 @@ const fact facts[] = {
 // documents check to find.
 std::string filling(std::string_view name, const problem* given)
 {
-    for (const buildword& w : buildwords)
-        if (name == w.name)
-            return w.text();
-    for (const fact& f : facts)
-        if (name == f.name)
-            return given != nullptr ? f.text(*given) : std::string(name);
-    return "{" + std::string(name) + "}";
+    const buildword* word = std::find_if(std::begin(buildwords), std::end(buildwords),
+                                         [name](const buildword& w) { return name == w.name; });
+    if (word != std::end(buildwords))
+        return word->text();
+    const fact* f = std::find_if(std::begin(facts), std::end(facts),
+                                 [name](const fact& candidate) { return name == candidate.name; });
+    if (f == std::end(facts))
+        return "{" + std::string(name) + "}";
+    return given != nullptr ? f->text(*given) : std::string(name);
 }
 
 std::string rendered(const char* text, const problem* given)
@@ -1402,8 +1406,8 @@ std::string rendered(const char* text, const problem* given)
         if (close == nullptr)
             break;
         line.append(text, open);
-        line += filling(std::string_view(open + 1, static_cast<std::size_t>(close - open - 1)),
-                        given);
+        line +=
+            filling(std::string_view(open + 1, static_cast<std::size_t>(close - open - 1)), given);
         text = close + 1;
     }
     return line + text;

@@ -258,6 +258,26 @@ const readcase readcases[] = {
      {{1.2, 0.3}},
      {"input.txt:1:1: '1.2.3x' is not a number (1.2 and 0.3 were read from its start); reading "
       "stopped there and the rest counts as 0"}},
+    {"a decimal comma after two numbers read from one word",
+     "1.2.3,5",
+     1,
+     {{1.2, 0.3}},
+     {"input.txt:1:1: '1.2.3,5' is not a number (1.2 and 0.3 were read from its start; numbers "
+      "take '.' as the decimal point); reading stopped there and the rest counts as 0"}},
+    {"commas after two numbers read from one word",
+     "1.2.3,4,5",
+     1,
+     {{1.2, 0.3}},
+     {"input.txt:1:1: '1.2.3,4,5' is numbers separated by commas (1.2 and 0.3 were read from "
+      "its start; numbers are separated by white space); reading stopped there and the rest "
+      "counts as 0"}},
+    {"a semicolon after two numbers read from one word",
+     "1.2.3;4",
+     1,
+     {{1.2, 0.3}},
+     {"input.txt:1:1: '1.2.3;4' is numbers separated by semicolons (1.2 and 0.3 were read from "
+      "its start; numbers are separated by white space); reading stopped there and the rest "
+      "counts as 0"}},
     {"of five numbers read from one word, three are named",
      "1.2.3.4.5.6x",
      2,
@@ -441,6 +461,12 @@ const readcase readcases[] = {
      6,
      examplecells,
      {"input.txt:2: this line holds 1 number, not 5, so entry 2 does not line up with the "
+      "lines; entries are read five numbers at a time, whatever the lines"}},
+    {"a line of one number that shifts two entries",
+     "1 90 80 70 60\n2\n85 75 65 55 3\n100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
+     6,
+     examplecells,
+     {"input.txt:2: this line holds 1 number, not 5, so entries 2 and 3 do not line up with the "
       "lines; entries are read five numbers at a time, whatever the lines"}},
     {"entries apart that do not line up are listed",
      "1 90 80 70 60\n2 85 75 65\n55\n3 100 90 80 70\n4 70 60 50\n40 5 95 85 75\n65 6 1 2 3\n4\n",
@@ -752,10 +778,12 @@ TEST(readerror, isReportedNotTakenForTheEnd)
 
 namespace {
 
-// The documents quote messages: each must be one the program prints, as a
-// reader row or a case folder expects it, and every message those expect
-// must be in the manual.  The folder named in a message differs from run to
-// run, so "(in ...)" is compared as "(in FOLDER)".
+// The documents against the catalogue.  The manual lists every sentence of
+// the catalogue, in its order, as listedtext writes it; the README's table
+// quotes such sentences; and every message that a reader row or a case
+// folder expects is a sentence of the catalogue filled in.  The folder
+// named in a message differs from run to run, so "(in ...)" is compared as
+// "(in FOLDER)".
 std::string withoutfolder(const std::string& text)
 {
     static const std::regex folder(R"(\(in [^)]*\))");
@@ -776,7 +804,7 @@ std::vector<std::string> linesof(const std::filesystem::path& file)
     return lines;
 }
 
-// Without the program's name, as the documents list them.
+// The messages the tests expect, without the program's name.
 std::set<std::string> printedmessages()
 {
     std::set<std::string> printed;
@@ -792,44 +820,52 @@ std::set<std::string> printedmessages()
     return printed;
 }
 
-// A message as the manual and the README write it: its variable parts are
-// words in capitals, each standing for what it names.
-std::regex pattern(const std::string& message)
+// A sentence as listedtext writes it, as a pattern of the messages made
+// from it: each placeholder's name stands for what its fact can show.
+std::regex pattern(const std::string& listed)
 {
-    static const std::map<std::string, std::string> parts = {
+    static const std::map<std::string, std::string> facts = {
         {"L", "[0-9]+"},
         {"C", "[0-9]+"},
         {"N", "[0-9]+"},
-        {"K", "[0-9]+"},
-        {"COUNT", "[0-9]+ numbers?"},
-        {"ENTRIES", "entr(y|ies) [0-9, andto]+ do(es)?"},
-        {"READ", ".+ (was|were) read"},
+        {"E", "[0-9]+"},
+        {"ENTRIES", "[0-9]+( to [0-9]+|(, [0-9]+)* and [0-9]+)"},
+        {"NUMBER", "[^ ,]+"},
+        {"NUMBERS", "[^ ,]+(, [^ ,]+)* and [^ ,]+( more)?"},
+        {"LARGEST", "-?1\\.79769e\\+308"},
+        {"SHOWN", "[^ ]+"},
         {"REASON", "[^;()]+"},
         {"FOLDER", "FOLDER"},
-        {"LARGEST", "-?1\\.79769e\\+308"},
-        {"TEXT", ".+"},
-        {"WORD", ".+"},
-        {"NUMBER", ".+"},
-        {"NAME", ".+"},
-        {"TARGET", ".+"},
-        {"KEY", ".+"},
-        {"ARG", ".+"},
+        {"WORD", ".*"},
+        {"NAME", ".*"},
+        {"TARGET", ".*"},
+        {"KEY", ".*"},
+        {"ARG", ".*"},
+        {"HELP", ".+"},
     };
     static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
     static const std::regex capitals(R"(\b[A-Z]+\b)");
-    std::string text = withoutfolder(message);
     std::string regex;
-    auto at = text.cbegin();
-    for (std::sregex_iterator word(text.begin(), text.end(), capitals), end; word != end; ++word) {
-        auto found = parts.find(word->str());
-        if (found == parts.end())
+    auto at = listed.cbegin();
+    for (std::sregex_iterator word(listed.begin(), listed.end(), capitals), end; word != end;
+         ++word) {
+        auto found = facts.find(word->str());
+        if (found == facts.end())
             continue;
         regex += std::regex_replace(std::string(at, (*word)[0].first), special, R"(\$&)");
-        regex += found->second;
+        regex += "(" + found->second + ")";
         at = (*word)[0].second;
     }
-    regex += std::regex_replace(std::string(at, text.cend()), special, R"(\$&)");
+    regex += std::regex_replace(std::string(at, listed.cend()), special, R"(\$&)");
     return std::regex(regex);
+}
+
+std::vector<std::string> listedtexts()
+{
+    std::vector<std::string> listed(messagecount);
+    for (int k = 0; k < messagecount; ++k)
+        listed[static_cast<std::size_t>(k)] = listedtext(static_cast<message>(k));
+    return listed;
 }
 
 std::string unroff(std::string text)
@@ -865,38 +901,45 @@ std::vector<std::string> readmemessages()
     return messages;
 }
 
-bool isshown(const std::string& message, const std::set<std::string>& shown)
+TEST(documents, theManualListsTheCatalogueInOrder)
 {
-    std::regex wanted = pattern(message);
-    return std::any_of(shown.begin(), shown.end(), [&wanted](const std::string& text) {
-        return std::regex_match(text, wanted);
-    });
+    const std::vector<std::string> manual = manualmessages();
+    const std::vector<std::string> listed = listedtexts();
+    EXPECT_EQ(manual.size(), listed.size()) << "the manual lists " << manual.size()
+                                            << " messages, the catalogue holds " << listed.size();
+    for (std::size_t i = 0; i < std::min(manual.size(), listed.size()); ++i)
+        EXPECT_EQ(manual[i], listed[i]) << "message " << i << " of man/gradetable.1";
 }
 
-// What the manual and the README quote is what the program prints.
-TEST(documents, quoteOnlyMessagesThatAreShown)
+TEST(documents, theReadmeQuotesOnlySentencesOfTheCatalogue)
 {
-    const std::set<std::string> shown = printedmessages();
-    const std::vector<std::string> manual = manualmessages();
-    EXPECT_GE(manual.size(), 30U) << "the manual's list of messages was not found";
-    for (const std::string& message : manual)
-        EXPECT_TRUE(isshown(message, shown)) << "man/gradetable.1 quotes: " << message;
+    const std::vector<std::string> listed = listedtexts();
     const std::vector<std::string> readme = readmemessages();
     EXPECT_GE(readme.size(), 5U) << "the README's table of messages was not found";
     for (const std::string& message : readme)
-        EXPECT_TRUE(isshown(message, shown)) << "README.md quotes: " << message;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), message), listed.end())
+            << "README.md quotes: " << message;
 }
 
-TEST(documents, theManualHoldsEveryMessageShown)
+// So that a sentence that no test shows, or a test's message that no
+// sentence makes, cannot go unnoticed.
+TEST(documents, everySentenceIsShownAndEveryMessageShownIsASentence)
 {
-    const std::vector<std::string> manual = manualmessages();
-    std::vector<std::regex> listed(manual.size());
-    std::transform(manual.begin(), manual.end(), listed.begin(), pattern);
-    for (const std::string& text : printedmessages())
+    const std::set<std::string> shown = printedmessages();
+    const std::vector<std::string> listed = listedtexts();
+    std::vector<std::regex> patterns(listed.size());
+    std::transform(listed.begin(), listed.end(), patterns.begin(), pattern);
+    for (std::size_t k = 0; k < listed.size(); ++k)
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&patterns, k](const std::string& text) {
+                                    return std::regex_match(text, patterns[k]);
+                                }))
+            << "no test shows: " << listed[k];
+    for (const std::string& text : shown)
         EXPECT_TRUE(std::any_of(
-            listed.begin(), listed.end(),
+            patterns.begin(), patterns.end(),
             [&text](const std::regex& wanted) { return std::regex_match(text, wanted); }))
-            << "not in man/gradetable.1: " << text;
+            << "no sentence makes: " << text;
 }
 
 // Each option that --help lists ("  -h, --help  show this help") is named

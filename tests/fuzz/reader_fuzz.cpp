@@ -143,15 +143,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool reported = std::any_of(found.begin(), found.end(),
                                 [](const problem& p) { return p.status == inputproblem; });
     if (reported == want.clean)
-        fault(want.clean ? "a clean input was reported: " + found.front().text
+        fault(want.clean ? "a clean input was reported: " + messagetext(found.front())
                          : "a faulty input was not reported",
               input);
-    for (const problem& p : found)
-        if (!printableline(p.text))
-            fault("a message that is not one line of printable UTF-8: " + p.text, input);
-    for (const problem& p : found)
+    for (const problem& p : found) {
+        std::string text = messagetext(p);
+        if (!printableline(text))
+            fault("a message that is not one line of printable UTF-8: " + text, input);
         if ((p.status != inputproblem && p.status != cleanrun) ||
-            p.text.compare(0, 9, "input.txt") != 0 || (want.clean && found.size() > 1))
-            fault("unexpected report: " + p.text, input);
+            text.compare(0, 9, "input.txt") != 0 || (want.clean && found.size() > 1))
+            fault("unexpected report: " + text, input);
+    }
     return 0;
 }
