@@ -1,6 +1,6 @@
-// Totals and averages.  The divisor is always five: entries the input did
-// not reach count as zeros.  Every sum starts from +0.0 and adds in a fixed
-// order, so the results are the same on every platform.
+// Totals and averages.  The divisor is always the number of entries: those
+// the input did not reach count as zeros.  Every sum starts from +0.0 and
+// adds in a fixed order, so the results are the same on every platform.
 #include "gradetable.h"
 
 void calculate(table& grades)

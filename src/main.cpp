@@ -1,6 +1,6 @@
-// gradetable: reads five entries of a key and four grades from "input.txt",
-// shows the table completed with totals and a row of averages, and saves it
-// as "output.txt".  Problems are reported after the table, and the exit
+// gradetable: reads the entries, each a key and its grades, from
+// "input.txt", shows the table completed with totals and a row of averages,
+// and saves it as "output.txt".  Problems are reported after the table, and the exit
 // status is the largest that any of them calls for (gradetable.h).
 #include "gradetable.h"
 
