@@ -129,11 +129,11 @@ struct options {
 #ifdef _WIN32
 void readwindowshelp(std::vector<char*>& args)
 {
-    static char help[] = "--help";
+    static std::string help = std::string("--") + choices[0].name;
     for (std::size_t i = 1; i < args.size() && std::strcmp(args[i], "--") != 0; ++i)
         for (const char* asking : windowshelp)
             if (_stricmp(args[i], asking) == 0)
-                args[i] = help;
+                args[i] = &help[0];
 }
 #else
 void readwindowshelp(std::vector<char*>& /*args*/)

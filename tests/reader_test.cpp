@@ -323,6 +323,25 @@ const readcase readcases[] = {
      {},
      {"input.txt:1:1: '\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81"
       "\xaa' is not a number; reading stopped there and the rest counts as 0"}},
+    {"the first characters of each length of utf-8 show as they are",
+     // U+0800, U+0905, U+10000, U+1F600, U+10FFFD
+     "\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf4\x8f\xbf\xbd",
+     1,
+     {},
+     {"input.txt:1:1: '\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf4\x8f\xbf"
+      "\xbd' is not a number; reading stopped there and the rest counts as 0"}},
+    {"the first c1 control shows as an escape",
+     "x\xc2\x80",
+     1,
+     {},
+     {R"(input.txt:1:1: 'x\xc2\x80' is not a number; reading stopped there and the rest counts )"
+      "as 0"}},
+    {"a byte that is no utf-8 in a shortened word is escaped, not taken for its end",
+     "1 \xc3x" + std::string(24, 'a'),
+     1,
+     {{1}},
+     {R"(input.txt:1:3: '\xc3x)" + std::string(22, 'a') +
+      "...' is not a number; reading stopped there and the rest counts as 0"}},
     {"the last characters of the escaped ranges show as escapes",
      "\xc2\x9f\xe2\x81\xa9",  // U+009F, U+2069
      1,
@@ -461,6 +480,12 @@ const readcase readcases[] = {
      6,
      examplecells,
      {"input.txt:2: this line holds 1 number, not 5, so entry 2 does not line up with the "
+      "lines; entries are read five numbers at a time, whatever the lines"}},
+    {"a line that shifts only the first entry",
+     "1 90 80\n70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
+     6,
+     examplecells,
+     {"input.txt:1: this line holds 3 numbers, not 5, so entry 1 does not line up with the "
       "lines; entries are read five numbers at a time, whatever the lines"}},
     {"a line of one number that shifts two entries",
      "1 90 80 70 60\n2\n85 75 65 55 3\n100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
