@@ -126,7 +126,8 @@ class rendering : public testing::TestWithParam<messagecase> {};
 
 TEST_P(rendering, fillsTheSentenceFromTheFacts)
 {
-    EXPECT_EQ(messagetext(GetParam().facts), GetParam().line);
+    const messagecase& c = GetParam();
+    EXPECT_EQ(messagetext(c.facts), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, rendering, testing::ValuesIn(messagecases), rowname<messagecase>);
