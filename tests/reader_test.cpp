@@ -121,6 +121,13 @@ readcase outofrange(const char* name, const std::string& text, const char* messa
     return {name, text + " 2 3 4 5\n", 1, {{largest}}, {message}};
 }
 
+// "1.2.3" and the rest of its word: two numbers read from the word's start
+// (1.2 and 0.3), then what the rest makes of it.
+readcase aftertwonumbers(const char* name, const std::string& rest, const char* message)
+{
+    return {name, "1.2.3" + rest, 1, {{1.2, 0.3}}, {message}};
+}
+
 const readcase readcases[] = {
     {"final line break makes one more pass", example, 6, examplecells, {}},
     {"no final line break", example.substr(0, example.size() - 1), 5, examplecells, {}},
@@ -252,32 +259,21 @@ const readcase readcases[] = {
      {"input.txt:1:8: the file ends inside entry 1, after 3 of its 5 numbers; "
       "the missing numbers count as 0",
       "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
-    {"two numbers read from one word are named with and",
-     "1.2.3x",
-     1,
-     {{1.2, 0.3}},
-     {"input.txt:1:1: '1.2.3x' is not a number (1.2 and 0.3 were read from its start); reading "
-      "stopped there and the rest counts as 0"}},
-    {"a decimal comma after two numbers read from one word",
-     "1.2.3,5",
-     1,
-     {{1.2, 0.3}},
-     {"input.txt:1:1: '1.2.3,5' is not a number (1.2 and 0.3 were read from its start; numbers "
-      "take '.' as the decimal point); reading stopped there and the rest counts as 0"}},
-    {"commas after two numbers read from one word",
-     "1.2.3,4,5",
-     1,
-     {{1.2, 0.3}},
-     {"input.txt:1:1: '1.2.3,4,5' is numbers separated by commas (1.2 and 0.3 were read from "
-      "its start; numbers are separated by white space); reading stopped there and the rest "
-      "counts as 0"}},
-    {"a semicolon after two numbers read from one word",
-     "1.2.3;4",
-     1,
-     {{1.2, 0.3}},
-     {"input.txt:1:1: '1.2.3;4' is numbers separated by semicolons (1.2 and 0.3 were read from "
-      "its start; numbers are separated by white space); reading stopped there and the rest "
-      "counts as 0"}},
+    aftertwonumbers("two numbers read from one word are named with and", "x",
+                    "input.txt:1:1: '1.2.3x' is not a number (1.2 and 0.3 were read from its "
+                    "start); reading stopped there and the rest counts as 0"),
+    aftertwonumbers("a decimal comma after two numbers read from one word", ",5",
+                    "input.txt:1:1: '1.2.3,5' is not a number (1.2 and 0.3 were read from its "
+                    "start; numbers take '.' as the decimal point); reading stopped there and "
+                    "the rest counts as 0"),
+    aftertwonumbers("commas after two numbers read from one word", ",4,5",
+                    "input.txt:1:1: '1.2.3,4,5' is numbers separated by commas (1.2 and 0.3 "
+                    "were read from its start; numbers are separated by white space); reading "
+                    "stopped there and the rest counts as 0"),
+    aftertwonumbers("a semicolon after two numbers read from one word", ";4",
+                    "input.txt:1:1: '1.2.3;4' is numbers separated by semicolons (1.2 and 0.3 "
+                    "were read from its start; numbers are separated by white space); reading "
+                    "stopped there and the rest counts as 0"),
     {"of five numbers read from one word, three are named",
      "1.2.3.4.5.6x",
      2,
@@ -884,6 +880,127 @@ std::regex pattern(const std::string& listed)
     regex += std::regex_replace(std::string(at, listed.cend()), special, R"(\$&)");
     return std::regex(regex);
 }
+
+// The renderer: each row is a problem's facts and the line they make, for
+// what no reader row or case folder reaches (a reason the tests cannot
+// cause, a long argument, lists of every shape).  The line must also be
+// one that the pattern of its sentence matches, so that the documents
+// check reads the facts as the renderer writes them.
+struct messagecase {
+    const char* name;
+    problem facts;
+    std::string line;
+};
+
+problem made(message kind, void (*set)(problem&))
+{
+    problem p;
+    p.kind = kind;
+    set(p);
+    return p;
+}
+
+// A problem at a place, with a count and a set of entries.
+problem placed(message kind, long long line, long long column, long long count, unsigned entryset)
+{
+    problem p;
+    p.kind = kind;
+    p.line = line;
+    p.column = column;
+    p.count = count;
+    p.entryset = entryset;
+    return p;
+}
+
+// Line 1, of three numbers, shifts the entries of the set.
+problem shiftedentries(unsigned entryset)
+{
+    return placed(message::lineshiftsentries, 1, 0, 3, entryset);
+}
+
+// A folder's name with a backslash and an escape character: Windows
+// names folders with backslashes, which stay as they are.
+#ifdef _WIN32
+const char strangefolder[] = "C:\\a\x1b";
+const char strangeshown[] = R"(C:\a\x1b)";
+#else
+const char strangefolder[] = "/a\\b\x1b";
+const char strangeshown[] = R"(/a\x5cb\x1b)";
+#endif
+
+// The note on an argument.
+problem argumentnote(const std::string& typed)
+{
+    problem p;
+    p.kind = message::ignoredargument;
+    p.typed = typed;
+    p.command = "gradetable --help";
+    return p;
+}
+
+const messagecase messagecases[] = {
+    {"a reason from the system", made(message::cannotcreate, [](problem& p) { p.error = EPERM; }),
+     "output.txt: cannot create: Operation not permitted; the table was not saved"},
+    {"no errno is an unknown error", made(message::cannotcreate, [](problem&) {}),
+     "output.txt: cannot create: unknown error; the table was not saved"},
+    {"a long argument is shortened", argumentnote(std::string(30, 'a')),
+     "note: ignoring the argument '" + std::string(24, 'a') +
+         "...': gradetable takes none; see gradetable --help"},
+    {"an argument of exactly the quoted length is whole", argumentnote(std::string(24, 'a')),
+     "note: ignoring the argument '" + std::string(24, 'a') +
+         "': gradetable takes none; see gradetable --help"},
+    {"four numbers name three and count the last",
+     made(message::notanumberafter,
+          [](problem& p) {
+              p.line = 2;
+              p.column = 7;
+              p.typed = "1.2.3.4x";
+              p.count = 4;
+              p.values[0] = 1.2;
+              p.values[1] = 0.3;
+              p.values[2] = 0.4;
+          }),
+     "input.txt:2:7: '1.2.3.4x' is not a number (1.2, 0.3, 0.4 and 1 more were read from its "
+     "start); reading stopped there and the rest counts as 0"},
+    {"two entries", shiftedentries(0x3),
+     "input.txt:1: this line holds 3 numbers, not 5, so entries 1 and 2 do not line up with "
+     "the lines; entries are read five numbers at a time, whatever the lines"},
+    {"three entries in a run", shiftedentries(0x7),
+     "input.txt:1: this line holds 3 numbers, not 5, so entries 1 to 3 do not line up with "
+     "the lines; entries are read five numbers at a time, whatever the lines"},
+    {"four entries with a gap", shiftedentries(0x1b),
+     "input.txt:1: this line holds 3 numbers, not 5, so entries 1, 2, 4 and 5 do not line up "
+     "with the lines; entries are read five numbers at a time, whatever the lines"},
+    {"the last entry alone", placed(message::endsinsideentry, 5, 3, 1, 0x10),
+     "input.txt:5:3: the file ends inside entry 5, after 1 of its 5 numbers; the missing "
+     "numbers count as 0"},
+    {"the folder's name is escaped, its backslashes as the system takes them",
+     made(message::cannotopenin,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = strangefolder;
+          }),
+     "input.txt: cannot open: No such file or directory (in " + std::string(strangeshown) +
+         "); every number counts as 0"},
+};
+
+void PrintTo(const messagecase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class rendering : public testing::TestWithParam<messagecase> {};
+
+TEST_P(rendering, fillsTheSentenceFromTheFacts)
+{
+    const messagecase& c = GetParam();
+    std::string line = messagetext(c.facts);
+    EXPECT_EQ(line, c.line);
+    EXPECT_TRUE(std::regex_match(withoutfolder(line), pattern(listedtext(c.facts.kind))))
+        << "pattern() does not take " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, rendering, testing::ValuesIn(messagecases), rowname<messagecase>);
 
 std::vector<std::string> listedtexts()
 {
