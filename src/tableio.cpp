@@ -1202,7 +1202,7 @@ std::string ordinal(int n)
 }
 
 struct buildword {
-    const char* name;
+    std::string_view name;
     std::string (*text)();
 };
 
@@ -1357,7 +1357,7 @@ std::string reason(int error)
 }
 
 struct fact {
-    const char* name;
+    std::string_view name;
     std::string (*text)(const problem&);
 };
 
