@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -524,10 +525,61 @@ void scanword(source& in, quote& text)
 constexpr int precision = 6;
 constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
 
+constexpr double tenpower(int n)
+{
+    double power = 1;
+    for (int i = 0; i < n; ++i)
+        power *= 10;
+    return power;
+}
+
+// The digits of whole, with a point before its last decimals digits.
+char* putdigits(char* out, bool negative, long long whole, int decimals)
+{
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, whole).ptr;
+    auto count = static_cast<int>(end - text);
+    if (negative)
+        *out++ = '-';
+    if (count <= decimals) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, decimals - count, '0');
+        return std::copy(text, end, out);
+    }
+    out = std::copy(text, end - decimals, out);
+    if (decimals > 0) {
+        *out++ = '.';
+        out = std::copy(end - decimals, end, out);
+    }
+    return out;
+}
+
 // The default floating-point notation of formatted output: %g with
 // precision significant digits, "." for the decimal point in every locale.
+//
+// Rounding to precision digits costs a thousand instructions a value, yet
+// grades are whole or have a few decimals.  Where a decimal of at most
+// precision significant digits reads back as the value, %g writes that
+// decimal: the value lies within half its own spacing of it, far less than
+// half the spacing of decimals of precision digits, so no other such
+// decimal is nearer.  The fewest decimals that read back make it, without
+// trailing zeros; in the range that %g writes without an exponent, every
+// value is a normal double, and the division that reads it back is exact
+// but for its one rounding.
 char* putnumber(char* first, char* last, double value)
 {
+    double size = std::fabs(value);
+    if (size == 0)
+        return putdigits(first, std::signbit(value), 0, 0);
+    if (size >= 1e-4 && size < tenpower(precision)) {
+        double scale = 1;
+        for (int decimals = 0; size * scale < tenpower(precision); ++decimals, scale *= 10) {
+            long long digits = std::llround(size * scale);
+            if (static_cast<double>(digits) / scale == size)
+                return putdigits(first, value < 0, digits, decimals);
+        }
+    }
     return std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
 }
 

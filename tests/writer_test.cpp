@@ -8,11 +8,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
+
+double tenpowerof(int n)
+{
+    return std::pow(10.0, n);
+}
 
 struct numbercase {
     const char* name;
@@ -36,6 +46,14 @@ const numbercase numbercases[] = {
     {"negative", -273.15, "-273.15"},
     {"least denormal", 4.9e-324, "4.94066e-324"},
     {"infinity", std::numeric_limits<double>::infinity(), "inf"},
+    {"a half that rounds to even", 123456.5, "123456"},
+    {"a million", 1e6, "1e+06"},
+    {"largest denormal", 2.2250738585072009e-308, "2.22507e-308"},
+    {"least normal", 2.2250738585072014e-308, "2.22507e-308"},
+    {"negative with the exponent", -1e-5, "-1e-05"},
+    {"a tenth", 0.1, "0.1"},
+    {"one digit before the point", 9.5, "9.5"},
+    {"more digits than shown", 0.00012345678, "0.000123457"},
 };
 
 void PrintTo(const numbercase& c, std::ostream* out)
@@ -52,6 +70,52 @@ TEST_P(notation, defaultNotationWithSixDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, notation, testing::ValuesIn(numbercases), rowname<numbercase>);
+
+// The notation as the library's rounding to six significant digits makes
+// it, which the table's own shorter ways must match for every value.
+std::string rounded(double value)
+{
+    char text[32];
+    return {text,
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr};
+}
+
+// How many of the values next() gives differ from the rounding, and the
+// first of them.
+template <typename Next> void expectrounded(long count, Next next)
+{
+    long wrong = 0;
+    double first = 0;
+    for (long i = 0; i < count; ++i) {
+        double value = next(i);
+        if (numbertext(value) != rounded(value) && wrong++ == 0)
+            first = value;
+    }
+    EXPECT_EQ(wrong, 0) << "the first: " << rounded(first) << " written as " << numbertext(first);
+}
+
+TEST(notation, everyQuarterBelowAMillionIsWrittenAsRounded)
+{
+    constexpr long quarters = 4 * 999999L;
+    expectrounded(2 * quarters + 1, [](long i) { return static_cast<double>(i - quarters) / 4; });
+}
+
+// Bits drawn at random fall in every exponent, subnormals too; a few
+// decimals on a random scale are what the shortest text serves.
+TEST(notation, randomValuesAreWrittenAsRounded)
+{
+    std::mt19937_64 random(29);
+    expectrounded(2000000, [&random](long) {
+        std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    });
+    expectrounded(1000000, [&random](long) {
+        auto digits = static_cast<double>(random() % 10000000);
+        return digits / tenpowerof(static_cast<int>(random() % 60) - 30);
+    });
+}
 
 std::string written(const table& grades)
 {

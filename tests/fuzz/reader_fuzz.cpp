@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the reader as the content of "input.txt" and
 // holds it to the replay of formatted extraction: the same cells, bit for
 // bit, the same number of passes, and a report exactly when the input is
-// not clean.  The sanitizers catch any stray store or undefined behaviour.
+// not clean; and each value written as printf's %.6g writes it.  The
+// sanitizers catch any stray store or undefined behaviour.
 #include "cells.h"
 #include "gradetable.h"
 #include "replay.h"
@@ -139,6 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fault("cell " + std::to_string(r) + "," + std::to_string(k) + " holds " +
                           numbertext(grades[r][k]) + ", expected " + numbertext(want.grades[r][k]),
                       input);
+    // The table writes each value as %g with six significant digits would.
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k) {
+            double value = grades[r][k];
+            char text[32];
+            std::snprintf(text, sizeof text, "%.6g", value);
+            if (numbertext(value) != text)
+                fault("the value " + std::string(text) + " written as " + numbertext(value), input);
+        }
     // A clean input may get a note, which calls for no exit status.
     bool reported = std::any_of(found.begin(), found.end(),
                                 [](const problem& p) { return p.status == inputproblem; });
