@@ -134,20 +134,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fault("markers '" + marked + "', expected " + std::to_string(want.passes), input);
     if (want.passes > rows)
         fault("more than six passes", input);
+    // Each cell as the replay stores it, and written as %g with six
+    // significant digits writes it.
     for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < columns; ++k)
+        for (int k = 0; k < columns; ++k) {
             if (!samebits(grades[r][k], want.grades[r][k]))
                 fault("cell " + std::to_string(r) + "," + std::to_string(k) + " holds " +
                           numbertext(grades[r][k]) + ", expected " + numbertext(want.grades[r][k]),
                       input);
-    // The table writes each value as %g with six significant digits would.
-    for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < columns; ++k) {
-            double value = grades[r][k];
             char text[32];
-            std::snprintf(text, sizeof text, "%.6g", value);
-            if (numbertext(value) != text)
-                fault("the value " + std::string(text) + " written as " + numbertext(value), input);
+            std::snprintf(text, sizeof text, "%.6g", grades[r][k]);
+            if (numbertext(grades[r][k]) != text)
+                fault("the value " + std::string(text) + " written as " + numbertext(grades[r][k]),
+                      input);
         }
     // A clean input may get a note, which calls for no exit status.
     bool reported = std::any_of(found.begin(), found.end(),
