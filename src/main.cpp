@@ -1,7 +1,7 @@
 // gradetable: reads the entries, each a key and its grades, from
 // "input.txt", shows the table completed with totals and a row of averages,
-// and saves it as "output.txt".  Problems are reported after the table, and the exit
-// status is the largest that any of them calls for (gradetable.h).
+// and saves it as "output.txt".  Problems are reported after the table, and
+// the exit status is the largest that any of them calls for (gradetable.h).
 #include "gradetable.h"
 
 #include <algorithm>
@@ -38,10 +38,37 @@ struct choice {
     const char* meaning;  // the help's words for it
 };
 
-const choice choices[] = {
-    {"help", 'h', 'h', "show this help"},
-    {"version", 0, 'V', "show the version and the licence"},
+constexpr int helpcode = 'h';
+constexpr int versioncode = 'V';
+const char helpname[] = "help";
+
+constexpr choice choices[] = {
+    {helpname, 'h', helpcode, "show this help"},
+    {"version", 0, versioncode, "show the version and the licence"},
 };
+constexpr std::size_t choicecount = std::size(choices);
+
+// getopt_long's table of the long options, ended by an empty one, and its
+// string of short ones, both made from the choices when the program is
+// built.
+struct getopttables {
+    option longs[choicecount + 1];
+    char letters[choicecount + 1];
+};
+
+constexpr getopttables maketables()
+{
+    getopttables made{};
+    std::size_t letters = 0;
+    for (std::size_t i = 0; i < choicecount; ++i) {
+        made.longs[i] = {choices[i].name, no_argument, nullptr, choices[i].code};
+        if (choices[i].letter != 0)
+            made.letters[letters++] = choices[i].letter;
+    }
+    return made;
+}
+
+constexpr getopttables getopts = maketables();
 
 // What the help shows between its usage line and its list of options.
 const char helpbody[] =
@@ -71,7 +98,7 @@ std::vector<std::string> spellings(const choice& c)
 {
     std::vector<std::string> names;
 #ifdef _WIN32
-    if (c.code == 'h')
+    if (c.code == helpcode)
         names.emplace_back(windowshelp[0]);
 #endif
     if (c.letter != 0)
@@ -113,7 +140,7 @@ std::string helpcommand()
 #ifdef _WIN32
     return std::string(program) + " " + windowshelp[0];
 #else
-    return std::string(program) + " --" + choices[0].name;
+    return std::string(program) + " --" + helpname;
 #endif
 }
 
@@ -129,7 +156,7 @@ struct options {
 #ifdef _WIN32
 void readwindowshelp(std::vector<char*>& args)
 {
-    static std::string help = std::string("--") + choices[0].name;
+    static std::string help = std::string("--") + helpname;
     for (std::size_t i = 1; i < args.size() && std::strcmp(args[i], "--") != 0; ++i)
         for (const char* asking : windowshelp)
             if (_stricmp(args[i], asking) == 0)
@@ -141,39 +168,18 @@ void readwindowshelp(std::vector<char*>& /*args*/)
 }
 #endif
 
-// getopt_long's table of the choices, and its string of short options.
-std::vector<option> longoptions()
-{
-    std::vector<option> known(std::size(choices) + 1, option{nullptr, 0, nullptr, 0});
-    std::transform(std::begin(choices), std::end(choices), known.begin(), [](const choice& c) {
-        return option{c.name, no_argument, nullptr, c.code};
-    });
-    return known;
-}
-
-std::string shortoptions()
-{
-    std::string letters;
-    for (const choice& c : choices)
-        if (c.letter != 0)
-            letters += c.letter;
-    return letters;
-}
-
 // The options as getopt_long reads them: unique abbreviations of the long
 // ones, "--" ends them, and its own messages are silenced.  Anything else,
 // an option it does not know or an argument, is to be noted and ignored.
 options readoptions(int argc, char** argv)
 {
-    const std::vector<option> known = longoptions();
-    const std::string letters = shortoptions();
     std::vector<char*> args(argv, argv + argc);
     readwindowshelp(args);
     options given;
     opterr = 0;
     int c;
     int before = optind;
-    while ((c = getopt_long(argc, args.data(), letters.c_str(), known.data(), nullptr)) != -1) {
+    while ((c = getopt_long(argc, args.data(), getopts.letters, getopts.longs, nullptr)) != -1) {
         if (c != '?' && given.asked == 0)
             given.asked = c;
         // An argument fully read has moved optind past it; one of several
@@ -258,6 +264,21 @@ void report(const problem& p)
     printline("gradetable: " + messagetext(p));
 }
 
+// A note on each ignored argument, before the table.
+void noteignored(const std::vector<const char*>& ignored)
+{
+    if (ignored.empty())
+        return;
+    problem note;
+    note.status = cleanrun;
+    note.kind = message::ignoredargument;
+    note.command = helpcommand();
+    for (const char* arg : ignored) {
+        note.typed = arg;
+        report(note);
+    }
+}
+
 // Each problem on standard error, after the table or the answer; the exit
 // status is the largest any of them calls for.
 int printproblems(const problems& found)
@@ -292,22 +313,15 @@ int main(int argc, char** argv)
     ignorefatalsignals();
     problems found;
     options given = readoptions(argc, argv);
-    if (given.asked == 'h') {
+    if (given.asked == helpcode) {
         displaytext(helptext().c_str(), message::helpnotshown, found);
         return finish(printproblems(found));
     }
-    if (given.asked == 'V') {
+    if (given.asked == versioncode) {
         displaytext(versiontext, message::versionnotshown, found);
         return finish(printproblems(found));
     }
-    for (const char* arg : given.ignored) {
-        problem note;
-        note.status = cleanrun;
-        note.kind = message::ignoredargument;
-        note.typed = arg;
-        note.command = helpcommand();
-        report(note);
-    }
+    noteignored(given.ignored);
     table grades{};
     readfile(grades, found);
     calculate(grades);

@@ -574,8 +574,11 @@ char* putnumber(char* first, char* last, double value)
         return putdigits(first, std::signbit(value), 0, 0);
     if (size >= 1e-4 && size < tenpower(precision)) {
         double scale = 1;
-        for (int decimals = 0; size * scale < tenpower(precision); ++decimals, scale *= 10) {
-            long long digits = std::llround(size * scale);
+        for (int decimals = 0;; ++decimals, scale *= 10) {
+            double scaled = size * scale;
+            if (scaled >= tenpower(precision))
+                break;
+            long long digits = std::llround(scaled);
             if (static_cast<double>(digits) / scale == size)
                 return putdigits(first, value < 0, digits, decimals);
         }
@@ -598,6 +601,11 @@ std::string numbertext(double value)
 namespace {
 
 const char marker[] = "X";  // on standard output before reading and after each pass
+
+void putmarker(output& out)
+{
+    put(out, marker, sizeof marker - 1);
+}
 
 // What one formatted extraction took.
 struct taken {
@@ -1068,14 +1076,14 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
             else
                 seen.stop = t;
         }
-        put(markers, marker, std::strlen(marker));
+        putmarker(markers);
     }
     noteproblems(seen, current, in, found);
 }
 
 void readfile(table& grades, problems& found)
 {
-    put(standardoutput, marker, std::strlen(marker));
+    putmarker(standardoutput);
     errno = 0;
     std::FILE* infile = std::fopen(inputname, "rb");
     if (infile == nullptr) {
@@ -1233,7 +1241,8 @@ const char* const numberwords[] = {"zero",  "one",   "two",  "three", "four",   
 const char* const ordinals[] = {"zeroth", "first",    "second",  "third",  "fourth",
                                 "fifth",  "sixth",    "seventh", "eighth", "ninth",
                                 "tenth",  "eleventh", "twelfth"};
-constexpr int spelled = 13;
+static_assert(std::size(numberwords) == std::size(ordinals), "a word and an ordinal each");
+constexpr int spelled = static_cast<int>(std::size(numberwords));
 
 std::string numberword(int n)
 {
@@ -1380,27 +1389,26 @@ std::string numbers(const problem& p)
     return listed(items);
 }
 
-// The entries of the set, a run of three or more as "2 to 5".
-std::string entrylist(unsigned entryset)
+// The numbers of the entries in the set, in order.
+std::vector<int> entrynumbers(unsigned entryset)
 {
     std::vector<int> set;
     for (int e = 0; e < entries; ++e)
         if ((entryset & (1U << e)) != 0)
             set.push_back(e + 1);
+    return set;
+}
+
+// The entries of the set, a run of three or more as "2 to 5".
+std::string entrylist(unsigned entryset)
+{
+    std::vector<int> set = entrynumbers(entryset);
     auto size = static_cast<int>(set.size());
     if (size >= 3 && set.back() - set.front() + 1 == size)
         return std::to_string(set.front()) + " to " + std::to_string(set.back());
     std::vector<std::string> items(set.size());
     std::transform(set.begin(), set.end(), items.begin(), [](int e) { return std::to_string(e); });
     return listed(items);
-}
-
-std::string firstentry(unsigned entryset)
-{
-    int e = 0;
-    while ((entryset & (1U << e)) == 0)
-        ++e;
-    return std::to_string(e + 1);
 }
 
 std::string reason(int error)
@@ -1417,7 +1425,7 @@ const fact facts[] = {
     {"L", [](const problem& p) { return std::to_string(p.line); }},
     {"C", [](const problem& p) { return std::to_string(p.column); }},
     {"N", [](const problem& p) { return std::to_string(p.count); }},
-    {"E", [](const problem& p) { return firstentry(p.entryset); }},
+    {"E", [](const problem& p) { return std::to_string(entrynumbers(p.entryset).front()); }},
     {"ENTRIES", [](const problem& p) { return entrylist(p.entryset); }},
     {"NUMBER", [](const problem& p) { return numbertext(p.values[0]); }},
     {"NUMBERS", numbers},

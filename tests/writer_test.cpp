@@ -19,11 +19,6 @@
 
 namespace {
 
-double tenpowerof(int n)
-{
-    return std::pow(10.0, n);
-}
-
 struct numbercase {
     const char* name;
     double value;
@@ -113,7 +108,7 @@ TEST(notation, randomValuesAreWrittenAsRounded)
     });
     expectrounded(1000000, [&random](long) {
         auto digits = static_cast<double>(random() % 10000000);
-        return digits / tenpowerof(static_cast<int>(random() % 60) - 30);
+        return digits / std::pow(10.0, static_cast<int>(random() % 60) - 30);
     });
 }
 
