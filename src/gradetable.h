@@ -27,6 +27,7 @@ constexpr int outputproblem = 2;  // the table could not be shown or saved
 enum class message {
     cannotopenin,
     cannotopen,
+    inputdanglinglink,
     nearname,
     nearnametyped,
     readfailedatstart,
@@ -59,14 +60,17 @@ enum class message {
     danglinglink,
     linkloop,
     outputisinput,
+    linktoinput,
     writefailed,
     closefailed,
     tablenotshown,
+    stdoutisinput,
     helpnotshown,
     versionnotshown,
     ignoredargument,
+    outofmemory,
 };
-constexpr int messagecount = static_cast<int>(message::ignoredargument) + 1;
+constexpr int messagecount = static_cast<int>(message::outofmemory) + 1;
 
 constexpr int listedvalues = 3;  // numbers a message names; it counts the rest
 
@@ -89,25 +93,40 @@ struct problem {
 };
 using problems = std::vector<problem>;
 
-void readfile(table& grades, problems& found);
+// A file as the system knows it, whatever name reached it: the device and
+// the inode, or on Windows the volume and the file index.
+struct fileid {
+    unsigned long long device = 0;
+    unsigned long long index = 0;
+    bool known = false;
+};
+
+// readfile gives the identity of the file it read as input.txt, so that
+// nothing is ever written to that file: not output.txt, whatever link or
+// name stands in its place by then, nor standard output.
+fileid readfile(table& grades, problems& found);
 void calculate(table& grades);
 void display(const table& grades, problems& found);
 void displaytext(const char* text, message failure, problems& found);  // --help, --version
-void writefile(const table& grades, problems& found);
+void writefile(const table& grades, const fileid& input, problems& found);
 
 // The texts: a problem's line, without the program's name; a message as
 // the manual lists it, each fact as the name of its placeholder; and a text
 // with the build's words filled in (the file names, the table's shape).
+// The last is the catalogue's sentence itself, unfilled, for a message
+// that has no placeholder and must go out when nothing more can be made.
 std::string messagetext(const problem& p);
 std::string listedtext(message kind);
 std::string filledin(const char* text);
+const char* catalogued(message kind);
 
 // Where the markers and the table text go: a descriptor written directly,
 // so that every byte is known to have gone out or not.  A full non-blocking
 // one is waited for; the first failure ends all writing to it.
 struct output {
     int fd;
-    int error = 0;  // errno of the first failed write
+    int error = 0;          // errno of the first failed write
+    bool withheld = false;  // it is input.txt: nothing is written to it
 };
 
 // The pieces of readfile and of the two writers, on files the caller

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <shellapi.h>
 #endif
 
 namespace {
@@ -148,22 +151,40 @@ const char versiontext[] =
     "gradetable " GRADETABLE_VERSION "\n" GRADETABLE_COPYRIGHT ". MIT licence: free to use, copy,\n"
     "change and share; there is no warranty.\n";
 
-struct options {
-    int asked = 0;  // the code of --help or --version, whichever came first; 0 for neither
-    std::vector<const char*> ignored;
-};
-
 #ifdef _WIN32
-void readwindowshelp(std::vector<char*>& args)
+// The ANSI arguments lose every character outside the code page: the
+// program reads the wide ones and takes them in UTF-8, as it writes.
+// The command line holds at most 32,767 characters, so that is bounded.
+char** utf8arguments(int& argc)
+{
+    static std::vector<std::string> texts;
+    static std::vector<char*> pointers;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (wide == nullptr)
+        return nullptr;
+    for (int i = 0; i < argc; ++i) {
+        int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &text[0], size, nullptr, nullptr);
+        texts.push_back(text);
+    }
+    LocalFree(wide);
+    for (std::string& text : texts)
+        pointers.push_back(&text[0]);
+    pointers.push_back(nullptr);
+    return pointers.data();
+}
+
+void readwindowshelp(int argc, char** argv)
 {
     static std::string help = std::string("--") + helpname;
-    for (std::size_t i = 1; i < args.size() && std::strcmp(args[i], "--") != 0; ++i)
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
         for (const char* asking : windowshelp)
-            if (_stricmp(args[i], asking) == 0)
-                args[i] = &help[0];
+            if (_stricmp(argv[i], asking) == 0)
+                argv[i] = &help[0];
 }
 #else
-void readwindowshelp(std::vector<char*>& /*args*/)
+void readwindowshelp(int /*argc*/, char** /*argv*/)
 {
 }
 #endif
@@ -171,27 +192,18 @@ void readwindowshelp(std::vector<char*>& /*args*/)
 // The options as getopt_long reads them: unique abbreviations of the long
 // ones, "--" ends them, and its own messages are silenced.  Anything else,
 // an option it does not know or an argument, is to be noted and ignored.
-options readoptions(int argc, char** argv)
+// Whichever of --help and --version comes first is the answer; 0 for
+// neither.
+int readoptions(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    readwindowshelp(args);
-    options given;
+    readwindowshelp(argc, argv);
     opterr = 0;
+    int asked = 0;
     int c;
-    int before = optind;
-    while ((c = getopt_long(argc, args.data(), getopts.letters, getopts.longs, nullptr)) != -1) {
-        if (c != '?' && given.asked == 0)
-            given.asked = c;
-        // An argument fully read has moved optind past it; one of several
-        // short options in one argument has not yet.
-        const char* arg = args[static_cast<std::size_t>(optind > before ? optind - 1 : optind)];
-        if (c == '?' && (given.ignored.empty() || given.ignored.back() != arg))
-            given.ignored.push_back(arg);
-        before = optind;
-    }
-    for (int i = optind; i < argc; ++i)
-        given.ignored.push_back(args[static_cast<std::size_t>(i)]);
-    return given;
+    while ((c = getopt_long(argc, argv, getopts.letters, getopts.longs, nullptr)) != -1)
+        if (c != '?' && asked == 0)
+            asked = c;
+    return asked;
 }
 
 // One message line on standard error.  A Windows console takes it in
@@ -264,17 +276,22 @@ void report(const problem& p)
     printline("gradetable: " + messagetext(p));
 }
 
-// A note on each ignored argument, before the table.
-void noteignored(const std::vector<const char*>& ignored)
+// A note on each ignored argument, before the table.  With neither option
+// asked for, getopt_long has moved every argument it took for an option
+// before optind, in the order given, and the "--" that ended them last
+// among those; the rest are plain arguments.  So each is noted once,
+// straight from argv: a run with many arguments needs no more memory.
+void noteignored(int argc, char** argv)
 {
-    if (ignored.empty())
-        return;
     problem note;
     note.status = cleanrun;
     note.kind = message::ignoredargument;
     note.command = helpcommand();
-    for (const char* arg : ignored) {
-        note.typed = arg;
+    bool ended = optind > 1 && std::strcmp(argv[optind - 1], "--") == 0;
+    for (int i = 1; i < argc; ++i) {
+        if (ended && i == optind - 1)
+            continue;
+        note.typed = argv[i];
         report(note);
     }
 }
@@ -306,26 +323,46 @@ void ignorefatalsignals()
 #endif
 }
 
+// The whole run; main stands around it, so that a run that runs out of
+// memory still ends with a message and a status.
+int run(int argc, char** argv)
+{
+    ignorefatalsignals();
+    problems found;
+    int asked = readoptions(argc, argv);
+    if (asked == helpcode) {
+        displaytext(helptext().c_str(), message::helpnotshown, found);
+        return finish(printproblems(found));
+    }
+    if (asked == versioncode) {
+        displaytext(versiontext, message::versionnotshown, found);
+        return finish(printproblems(found));
+    }
+    noteignored(argc, argv);
+    table grades{};
+    fileid input = readfile(grades, found);
+    calculate(grades);
+    display(grades, found);
+    writefile(grades, input, found);
+    return finish(printproblems(found));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    ignorefatalsignals();
-    problems found;
-    options given = readoptions(argc, argv);
-    if (given.asked == helpcode) {
-        displaytext(helptext().c_str(), message::helpnotshown, found);
-        return finish(printproblems(found));
+    try {
+#ifdef _WIN32
+        if (char** wide = utf8arguments(argc))
+            argv = wide;
+#endif
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Its sentence has no placeholder: it goes out as it stands, since
+        // nothing more can be made.
+        std::fputs("gradetable: ", stderr);
+        std::fputs(catalogued(message::outofmemory), stderr);
+        std::fputs("\n", stderr);
+        return outputproblem;
     }
-    if (given.asked == versioncode) {
-        displaytext(versiontext, message::versionnotshown, found);
-        return finish(printproblems(found));
-    }
-    noteignored(given.ignored);
-    table grades{};
-    readfile(grades, found);
-    calculate(grades);
-    display(grades, found);
-    writefile(grades, found);
-    return finish(printproblems(found));
 }

@@ -281,10 +281,10 @@ bool waitforroom(int fd)
 #endif
 
 // Writes all of text, or notes the first failure in out; false once it has
-// failed.
+// failed.  A withheld output takes nothing, and fails nothing.
 bool put(output& out, const char* text, std::size_t size)
 {
-    while (out.error == 0 && size > 0) {
+    while (out.error == 0 && !out.withheld && size > 0) {
         errno = 0;
         auto written = writesome(out.fd, text, size);
         if (written > 0) {
@@ -299,6 +299,89 @@ bool put(output& out, const char* text, std::size_t size)
     }
     return out.error == 0;
 }
+
+#ifdef _WIN32
+int filenumber(std::FILE* file)
+{
+    return _fileno(file);
+}
+#else
+int filenumber(std::FILE* file)
+{
+    return fileno(file);
+}
+#endif
+
+// The file behind a descriptor, or behind a name through every link; not
+// known when the system will not say.
+#ifdef _WIN32
+fileid identity(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (file == INVALID_HANDLE_VALUE || GetFileInformationByHandle(file, &info) == 0)
+        return {};
+    return {info.dwVolumeSerialNumber,
+            static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow, true};
+}
+
+fileid identity(int fd)
+{
+    return identity(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+}
+
+fileid identity(const char* name)
+{
+    HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    fileid id = identity(file);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return id;
+}
+#else
+fileid identity(const struct stat& info)
+{
+    return {static_cast<unsigned long long>(info.st_dev),
+            static_cast<unsigned long long>(info.st_ino), true};
+}
+
+fileid identity(int fd)
+{
+    struct stat info {};
+    return fstat(fd, &info) == 0 ? identity(info) : fileid{};
+}
+
+fileid identity(const char* name)
+{
+    struct stat info {};
+    return stat(name, &info) == 0 ? identity(info) : fileid{};
+}
+#endif
+
+bool samefile(const fileid& a, const fileid& b)
+{
+    return a.known && b.known && a.device == b.device && a.index == b.index;
+}
+
+// Where a symbolic link leads, as it was written; empty for anything else.
+#ifdef _WIN32
+std::string linktarget(const char*)
+{
+    return "";
+}
+#else
+std::string linktarget(int folder, const char* name)
+{
+    char to[4096];
+    auto length = readlinkat(folder, name, to, sizeof to);
+    return length > 0 ? std::string(to, static_cast<std::size_t>(length)) : "";
+}
+
+std::string linktarget(const char* name)
+{
+    return linktarget(AT_FDCWD, name);
+}
+#endif
 
 // Descriptor 1, which the markers and then the table share, whether it is
 // a terminal, a pipe or a file: a failure while marking ends the table's
@@ -1031,6 +1114,11 @@ problem cannotopen(int error)
 {
     problem p = inputproblemat(message::cannotopen);
     p.error = error;
+    p.typed = error == ENOENT ? linktarget(inputname) : "";
+    if (!p.typed.empty()) {
+        p.kind = message::inputdanglinglink;
+        return p;
+    }
     p.folder = workingfolder();
     if (p.folder.empty())
         return p;
@@ -1081,17 +1169,23 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
     noteproblems(seen, current, in, found);
 }
 
-void readfile(table& grades, problems& found)
+fileid readfile(table& grades, problems& found)
 {
-    putmarker(standardoutput);
     errno = 0;
     std::FILE* infile = std::fopen(inputname, "rb");
+    int error = errno;
+    fileid read = infile != nullptr ? identity(filenumber(infile)) : fileid{};
+    // Standard output opened on input.txt itself (1<>input.txt, >>input.txt)
+    // would take the markers and the table in place of the grades.
+    standardoutput.withheld = samefile(identity(standardoutput.fd), read);
+    putmarker(standardoutput);
     if (infile == nullptr) {
-        found.push_back(cannotopen(errno));
-        return;
+        found.push_back(cannotopen(error));
+        return read;
     }
     readentries(infile, standardoutput, grades, found);
     std::fclose(infile);
+    return read;
 }
 
 // ---- The messages: every sentence the program says about a problem, and
@@ -1112,6 +1206,9 @@ constexpr sentence catalogue[] = {
     {message::cannotopenin,
      "{input}: cannot open: {REASON} (in {FOLDER}); every number counts as 0"},
     {message::cannotopen, "{input}: cannot open: {REASON}; every number counts as 0"},
+    {message::inputdanglinglink,
+     "{input}: cannot open: {REASON} (it is a symbolic link to '{TARGET}', which does not "
+     "exist); every number counts as 0"},
     {message::nearname,
      "{input}: cannot open: {REASON} (in {FOLDER}); the folder holds '{NAME}', but the name "
      "must be {input} exactly; every number counts as 0"},
@@ -1205,11 +1302,14 @@ constexpr sentence catalogue[] = {
      "{output}: cannot open for writing: {REASON} (it is a symbolic link to '{TARGET}', "
      "which does not exist); the table was not saved"},
     {message::linkloop,
-     "{output}: cannot open for writing: {REASON} (it is a symbolic link in a loop of "
-     "links); the table was not saved"},
+     "{output}: cannot open for writing: {REASON} (it is a symbolic link that leads through "
+     "too many links, or a loop); the table was not saved"},
     {message::outputisinput,
      "{output}: is {input} itself (a link); the table was not saved, so that {input} is "
      "kept"},
+    {message::linktoinput,
+     "{output}: is a symbolic link to '{TARGET}', which would make a new {input}; none was "
+     "made, so that no run reads the table as its grades; the table was not saved"},
     {message::writefailed,
      "{output}: write error: {REASON}; the table was not saved: {output} is now empty or "
      "incomplete"},
@@ -1218,11 +1318,17 @@ constexpr sentence catalogue[] = {
      "empty or incomplete"},
     {message::tablenotshown,
      "standard output: write error: {REASON}; the table could not be shown"},
+    {message::stdoutisinput,
+     "standard output: is {input} itself; nothing was written to it, so that {input} is "
+     "kept; the table was not shown"},
     {message::helpnotshown, "standard output: write error: {REASON}; the help could not be shown"},
     {message::versionnotshown,
      "standard output: write error: {REASON}; the version could not be shown"},
     {message::ignoredargument,
      "note: ignoring the argument '{ARG}': gradetable takes none; see {HELP}"},
+    {message::outofmemory,
+     "out of memory: the run was stopped, and the table may not be shown or saved; close "
+     "other programs and run it again"},
 };
 
 constexpr bool inorder()
@@ -1490,6 +1596,11 @@ std::string filledin(const char* text)
     return rendered(text, nullptr);
 }
 
+const char* catalogued(message kind)
+{
+    return catalogue[static_cast<int>(kind)].text;
+}
+
 // ---- The table text: a row a line, each value followed by a blank, on
 // standard output and in "output.txt".
 
@@ -1505,33 +1616,36 @@ problem outputfailure(message kind, int error)
     return p;
 }
 
-// Whether output.txt is input.txt itself, reached through a symbolic or a
-// hard link: the same file on the same device.
 #ifdef _WIN32
-bool samefile(const char* a, const char* b)
+// An existing output.txt is opened as it is, and a new one is made only
+// where nothing stands: never through a link, since no link may lead to a
+// new input.txt.  Text mode: the table's line breaks become CR LF.
+int openexisting()
 {
-    BY_HANDLE_FILE_INFORMATION info[2];
-    const char* names[] = {a, b};
-    for (int i = 0; i < 2; ++i) {
-        HANDLE file =
-            CreateFileA(names[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        BOOL got = GetFileInformationByHandle(file, &info[i]);
-        CloseHandle(file);
-        if (got == 0)
-            return false;
-    }
-    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
-           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
-           info[0].nFileIndexLow == info[1].nFileIndexLow;
+    return _open(outputname, _O_WRONLY | _O_TEXT);
 }
 
-// Text mode: the table's line breaks become CR LF.
-int createtext(const char* name)
+int createnew()
 {
-    return _open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT, _S_IREAD | _S_IWRITE);
+    return _open(outputname, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+}
+
+int createoutput(bool& leadstoinput)
+{
+    leadstoinput = false;
+    return createnew();
+}
+
+// A file on a disk, which input.txt could be; a device or a pipe cannot
+// be, and has nothing to empty.
+bool ondisk(int fd)
+{
+    return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
+}
+
+int emptyfile(int fd)
+{
+    return ondisk(fd) ? _chsize(fd, 0) : 0;
 }
 
 int closefile(int fd)
@@ -1547,17 +1661,86 @@ problem cannotwrite(int error)
     return outputfailure(exists ? message::cannotopenoutput : message::cannotcreate, error);
 }
 #else
-bool samefile(const char* a, const char* b)
+int openexisting()
 {
-    struct stat first {};
-    struct stat second {};
-    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    return open(outputname, O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
-int createtext(const char* name)
+constexpr int maxlinks = 40;  // as many as the system follows in one name
+
+int createin(int folder, const char* name)
 {
-    return open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+}
+
+// A link that leads nowhere, followed one link at a time: the file at its
+// end is made, in the folder its text names, unless that file is input.txt
+// in the working folder, or turns out to be it under another spelling (on
+// a file system that ignores letter case), and is then removed again.
+// Each step holds the folder it looks in, so that no rename in between can
+// send it elsewhere.
+int createatend(int folder, std::string name, bool& leadstoinput)
+{
+    fileid here = identity(".");
+    int fd = -1;
+    for (int links = 0; links < maxlinks && folder >= 0; ++links) {
+        std::string target = linktarget(folder, name.c_str());
+        if (target.empty()) {  // not a link now: something was made there meanwhile
+            fd = openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            break;
+        }
+        auto slash = target.rfind('/');
+        std::string inside = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+        name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+        int next = openat(folder, inside.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        folder = next;
+        leadstoinput = folder >= 0 && samefile(identity(folder), here) && name == inputname;
+        if (folder < 0 || leadstoinput)
+            break;
+        fd = createin(folder, name.c_str());
+        if (fd >= 0 && samefile(identity(fd), identity(inputname))) {
+            unlinkat(folder, name.c_str(), 0);
+            close(fd);
+            fd = -1;
+            leadstoinput = true;
+        }
+        if (fd >= 0 || leadstoinput || errno != EEXIST)
+            break;
+    }
+    if (fd < 0 && errno == EEXIST)  // links to the end of the allowance
+        errno = ELOOP;
+    if (folder >= 0) {
+        int error = errno;
+        close(folder);
+        errno = error;
+    }
+    return fd;
+}
+
+// A new output.txt where nothing stands; where a link stands that leads
+// nowhere, the file at its end.
+int createoutput(bool& leadstoinput)
+{
+    leadstoinput = false;
+    int fd = createin(AT_FDCWD, outputname);
+    if (fd >= 0 || errno != EEXIST)
+        return fd;
+    int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folder < 0 ? -1 : createatend(folder, outputname, leadstoinput);
+}
+
+// A regular file, or one the system will not describe: either could be
+// input.txt.
+bool ondisk(int fd)
+{
+    struct stat info {};
+    return fstat(fd, &info) != 0 || S_ISREG(info.st_mode);
+}
+
+int emptyfile(int fd)
+{
+    return ondisk(fd) ? ftruncate(fd, 0) : 0;
 }
 
 int closefile(int fd)
@@ -1566,7 +1749,8 @@ int closefile(int fd)
 }
 
 // Why output.txt could not be opened, as what is there: nothing, a link
-// that leads nowhere, or a file or directory that refused.
+// that leads nowhere, or a file or directory that refused.  A link is
+// called a link to nothing only when what it names is not there.
 problem cannotwrite(int error)
 {
     struct stat link {};
@@ -1577,14 +1761,57 @@ problem cannotwrite(int error)
         return outputfailure(message::cannotopenoutput, error);
     if (errno == ELOOP)
         return outputfailure(message::linkloop, error);
+    if (errno != ENOENT)
+        return outputfailure(message::cannotopenoutput, error);
     problem p = outputfailure(message::danglinglink, error);
-    char to[4096];
-    auto length = readlink(outputname, to, sizeof to);
-    if (length > 0)
-        p.typed.assign(to, static_cast<std::size_t>(length));
+    p.typed = linktarget(outputname);
     return p;
 }
 #endif
+
+// output.txt opened for writing and emptied, once it is known not to be
+// input.txt: neither the file read as input.txt nor the one that stands
+// under that name now.  Nothing is emptied before that is known, so that
+// no link swapped in at any moment can lead the table into input.txt.
+int openoutput(const fileid& input, problems& found)
+{
+    errno = 0;
+    int fd = openexisting();
+    bool leadstoinput = false;
+    if (fd < 0 && errno == ENOENT)
+        fd = createoutput(leadstoinput);
+    if (leadstoinput) {
+        problem p = outputfailure(message::linktoinput, 0);
+        p.typed = linktarget(outputname);
+        found.push_back(p);
+        return -1;
+    }
+    if (fd < 0) {
+        found.push_back(cannotwrite(errno));
+        return -1;
+    }
+    // A file that cannot be told apart from input.txt is not written.
+    errno = 0;
+    fileid opened = identity(fd);
+    int error = errno != 0 ? errno : EIO;
+    if (!opened.known && ondisk(fd)) {
+        found.push_back(outputfailure(message::cannotopenoutput, error));
+        closefile(fd);
+        return -1;
+    }
+    if (samefile(opened, input) || samefile(opened, identity(inputname))) {
+        found.push_back(outputfailure(message::outputisinput, 0));
+        closefile(fd);
+        return -1;
+    }
+    errno = 0;
+    if (emptyfile(fd) != 0) {
+        found.push_back(outputfailure(message::cannotopenoutput, errno != 0 ? errno : EIO));
+        closefile(fd);
+        return -1;
+    }
+    return fd;
+}
 
 }  // namespace
 
@@ -1608,6 +1835,8 @@ int writetable(const table& grades, output& out)
 
 void display(const table& grades, problems& found)
 {
+    if (standardoutput.withheld)
+        found.push_back(outputfailure(message::stdoutisinput, 0));
     int error = writetable(grades, standardoutput);
     if (error != 0)
         found.push_back(outputfailure(message::tablenotshown, error));
@@ -1619,19 +1848,11 @@ void displaytext(const char* text, message failure, problems& found)
         found.push_back(outputfailure(failure, standardoutput.error));
 }
 
-void writefile(const table& grades, problems& found)
+void writefile(const table& grades, const fileid& input, problems& found)
 {
-    // Opening it for writing would empty input.txt before the next run.
-    if (samefile(outputname, inputname)) {
-        found.push_back(outputfailure(message::outputisinput, 0));
+    int fd = openoutput(input, found);
+    if (fd < 0)
         return;
-    }
-    errno = 0;
-    int fd = createtext(outputname);
-    if (fd < 0) {
-        found.push_back(cannotwrite(errno));
-        return;
-    }
     output outfile{fd};
     int error = writetable(grades, outfile);
     errno = 0;

@@ -825,22 +825,6 @@ std::vector<std::string> linesof(const std::filesystem::path& file)
     return lines;
 }
 
-// The messages the tests expect, without the program's name.
-std::set<std::string> printedmessages()
-{
-    std::set<std::string> printed;
-    for (const readcase& c : readcases)
-        for (const std::string& text : c.problems)
-            printed.insert(withoutfolder(text));
-    printed.insert(failedmidway);
-    for (const auto& folder : std::filesystem::directory_iterator(source / "tests/cases"))
-        for (const char* name : {"stderr", "stderr.windows"})
-            for (const std::string& line : linesof(folder.path() / name))
-                if (line.rfind("gradetable: ", 0) == 0)
-                    printed.insert(withoutfolder(line.substr(12)));
-    return printed;
-}
-
 // A sentence as listedtext writes it, as a pattern of the messages made
 // from it: each placeholder's name stands for what its fact can show.
 std::regex pattern(const std::string& listed)
@@ -982,6 +966,8 @@ const messagecase messagecases[] = {
           }),
      "input.txt: cannot open: No such file or directory (in " + std::string(strangeshown) +
          "); every number counts as 0"},
+    {"out of memory is the sentence as it stands", made(message::outofmemory, [](problem&) {}),
+     catalogued(message::outofmemory)},
 };
 
 void PrintTo(const messagecase& c, std::ostream* out)
@@ -1001,6 +987,24 @@ TEST_P(rendering, fillsTheSentenceFromTheFacts)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, rendering, testing::ValuesIn(messagecases), rowname<messagecase>);
+
+// The messages the tests expect, without the program's name.
+std::set<std::string> printedmessages()
+{
+    std::set<std::string> printed;
+    for (const readcase& c : readcases)
+        for (const std::string& text : c.problems)
+            printed.insert(withoutfolder(text));
+    printed.insert(failedmidway);
+    for (const messagecase& c : messagecases)
+        printed.insert(withoutfolder(c.line));
+    for (const auto& folder : std::filesystem::directory_iterator(source / "tests/cases"))
+        for (const char* name : {"stderr", "stderr.windows"})
+            for (const std::string& line : linesof(folder.path() / name))
+                if (line.rfind("gradetable: ", 0) == 0)
+                    printed.insert(withoutfolder(line.substr(12)));
+    return printed;
+}
 
 std::vector<std::string> listedtexts()
 {

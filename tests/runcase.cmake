@@ -4,7 +4,10 @@
 #   files/      copied into the empty folder before the run (input.txt, an
 #               old output.txt, ...); without files/input.txt, the example's
 #               input.txt is put there
-#   absent      optional: "input.txt" to start without one
+#   absent      optional: "input.txt" to start without one, and to expect
+#               the run to make none
+#   remade      optional: "input.txt" when the shell command below makes
+#               its own, which is then not compared with the one before
 #   unwritten   optional: "output.txt" to expect the run to leave none
 #   status      the exit status
 #   stderr      standard error, byte for byte (empty for a clean run)
@@ -26,6 +29,7 @@
 #               which tests/CMakeLists.txt reads to leave it out where it
 #               cannot run: "posix-shell", "no-valgrind", "no-wine",
 #               "no-sanitizers"
+# Every case also expects input.txt to stay byte for byte as it was.
 # In an expected text, @RUN@ stands for the folder the program ran in and
 # @VERSION@ for the project's version.  On Windows the expected texts end
 # their lines in CR LF; where a text differs in more than that,
@@ -57,7 +61,7 @@ file(MAKE_DIRECTORY "${work}/run" "${work}/expected")
 if(EXISTS "${case}/files")
     file(COPY "${case}/files/" DESTINATION "${work}/run")
 endif()
-foreach(list absent unwritten)
+foreach(list absent unwritten remade)
     set(${list} "")
     if(EXISTS "${case}/${list}")
         file(STRINGS "${case}/${list}" ${list})
@@ -69,8 +73,15 @@ endif()
 if(NOT unwritten STREQUAL "" AND NOT unwritten STREQUAL "output.txt")
     message(FATAL_ERROR "${case}/unwritten: only output.txt can be left unwritten")
 endif()
-if(NOT EXISTS "${work}/run/input.txt" AND NOT absent STREQUAL "input.txt")
+if(NOT EXISTS "${work}/run/input.txt" AND NOT IS_SYMLINK "${work}/run/input.txt"
+   AND NOT absent STREQUAL "input.txt")
     file(COPY "${example}/files/input.txt" DESTINATION "${work}/run")
+endif()
+# Whatever a run does, input.txt stays as it was, and none is ever made.
+set(input_before "")
+if(EXISTS "${work}/run/input.txt" AND NOT IS_DIRECTORY "${work}/run/input.txt"
+   AND NOT remade STREQUAL "input.txt")
+    file(SHA256 "${work}/run/input.txt" input_before)
 endif()
 # A directory or a link put in the place of output.txt must stay.
 set(output_kept FALSE)
@@ -89,7 +100,7 @@ set(stdout_file "${work}/stdout")
 string(REPLACE "|" ";" launcher "${launcher}")
 set(command ${launcher} "${program}")
 if(EXISTS "${case}/args")
-    file(STRINGS "${case}/args" args)
+    file(STRINGS "${case}/args" args ENCODING UTF-8)
     list(APPEND command ${args})
 endif()
 if(EXISTS "${case}/stdout-to")
@@ -229,6 +240,15 @@ elseif(IS_DIRECTORY "${work}/run/output.txt" OR NOT EXISTS "${work}/run/output.t
     fail("output.txt was not written")
 else()
     compare(output.txt "${work}/run/output.txt")
+endif()
+
+if(NOT input_before STREQUAL "")
+    file(SHA256 "${work}/run/input.txt" input_after)
+    if(NOT input_after STREQUAL input_before)
+        fail("input.txt was changed")
+    endif()
+elseif(absent STREQUAL "input.txt" AND (EXISTS "${work}/run/input.txt" OR IS_SYMLINK "${work}/run/input.txt"))
+    fail("input.txt was made")
 endif()
 
 if(failures)
