@@ -104,13 +104,17 @@ struct source {
 };
 
 #ifdef _WIN32
-// Whether a digit comes in the rest of the file, after the block: only for
-// the message about a Ctrl-Z that hid numbers.
+// Whether a digit comes soon after the block: only for the message about a
+// Ctrl-Z that hid numbers, so no more than ctrlzlook bytes are looked at,
+// however long the file goes on.
+constexpr std::size_t ctrlzlook = 4096;
+
 bool digitfollows(std::FILE* file)
 {
     unsigned char bytes[512];
     std::size_t got;
-    while ((got = std::fread(bytes, 1, sizeof bytes, file)) != 0)
+    for (std::size_t looked = 0;
+         looked < ctrlzlook && (got = std::fread(bytes, 1, sizeof bytes, file)) != 0; looked += got)
         if (std::any_of(bytes, bytes + got, isdigitbyte))
             return true;
     return false;
@@ -1417,14 +1421,25 @@ utf8char decodeutf8(const unsigned char* p, std::size_t left)
     return {length, code, false};
 }
 
-// Controls (C0, DEL, C1), the line and paragraph separators, and the
-// characters that reorder or hide text are never shown raw: they could
-// drive the terminal, split a message or make it read as something else.
+// The code points never shown raw, in order: the controls (C0, DEL, C1),
+// the format characters that reorder or hide text, the line and paragraph
+// separators, private use and the noncharacters.  They could drive the
+// terminal, split a message, or make it read as something else.
+struct coderange {
+    char32_t first;
+    char32_t last;
+};
+
+constexpr coderange hidden[] = {
+#include "hidden.inc"
+};
+
 bool printable(char32_t code)
 {
-    return code >= 0x20 && code != 0x7f && !(code >= 0x80 && code <= 0x9f) &&
-           !(code >= 0x200b && code <= 0x200f) && !(code >= 0x2028 && code <= 0x202e) &&
-           !(code >= 0x2066 && code <= 0x2069) && code != 0xfeff;
+    const coderange* after =
+        std::upper_bound(std::begin(hidden), std::end(hidden), code,
+                         [](char32_t c, const coderange& r) { return c < r.first; });
+    return after == std::begin(hidden) || code > after[-1].last;
 }
 
 // Text from outside the program (a word of input.txt, an argument, the
@@ -1464,6 +1479,23 @@ std::string quotedtyped(const problem& p)
     bool cut = p.cut || p.typed.size() > longestquote;
     std::string shown = escaped(p.typed.substr(0, longestquote), cut, "'\\");
     return cut ? shown + "..." : shown;
+}
+
+// A file's name whole, as the folder holds it: a name is short, and the
+// blanks at either end show as \x20, since they may be all that makes it
+// differ from the name wanted.
+std::string quotedname(const problem& p)
+{
+    const std::string& name = p.typed;
+    auto first = std::min(name.find_first_not_of(' '), name.size());
+    auto end = std::max(name.find_last_not_of(' ') + 1, first);
+    std::string shown;
+    for (std::size_t i = 0; i < first; ++i)
+        shown += "\\x20";
+    shown += escaped(name.substr(first, end - first), false, "'\\");
+    for (std::size_t i = end; i < name.size(); ++i)
+        shown += "\\x20";
+    return shown;
 }
 
 #ifdef _WIN32
@@ -1538,7 +1570,7 @@ const fact facts[] = {
     {"LARGEST", [](const problem& p) { return numbertext(p.value); }},
     {"SHOWN", [](const problem& p) { return numbertext(p.value); }},
     {"WORD", quotedtyped},
-    {"NAME", quotedtyped},
+    {"NAME", quotedname},
     {"TARGET", quotedtyped},
     {"KEY", quotedtyped},
     {"ARG", quotedtyped},

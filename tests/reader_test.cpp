@@ -313,19 +313,20 @@ const readcase readcases[] = {
      {R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a )"
       "number; reading stopped there and the rest counts as 0"}},
     {"the characters just outside the escaped ranges show as they are",
-     // U+00A0, U+200A, U+2010, U+2027, U+202F, U+2065, U+206A
-     "\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+     // U+00A0, U+200A, U+2010, U+2027, U+202F, U+2065, U+2070
+     "\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xb0",
      1,
      {},
      {"input.txt:1:1: '\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81"
-      "\xaa' is not a number; reading stopped there and the rest counts as 0"}},
+      "\xb0' is not a number; reading stopped there and the rest counts as 0"}},
     {"the first characters of each length of utf-8 show as they are",
-     // U+0800, U+0905, U+10000, U+1F600, U+10FFFD
-     "\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf4\x8f\xbf\xbd",
+     // U+0800, U+0905, U+10000, U+1F600, U+E01EF (the last character assigned before
+     // the planes of private use)
+     "\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf3\xa0\x87\xaf",
      1,
      {},
-     {"input.txt:1:1: '\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf4\x8f\xbf"
-      "\xbd' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:1:1: '\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf3\xa0\x87"
+      "\xaf' is not a number; reading stopped there and the rest counts as 0"}},
     {"the first c1 control shows as an escape",
      "x\xc2\x80",
      1,
@@ -629,13 +630,23 @@ const readcase readcases[] = {
      {"input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
       "numbers count as 0",
       "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+    // The mark is the last byte of a block, for any block of a power of two
+    // up to 64 KiB; the number is in the next.
     {"ctrl-z after the block that holds it is looked past for numbers",
-     "1 2 3" + std::string(70000, ' ') + "\x1a" + std::string(70000, ' ') + "4",
+     "1 2 3" + std::string(65530, ' ') + "\x1a" + std::string(3000, ' ') + "4",
      1,
      {{1, 2, 3}},
-     {"input.txt:1:70006: a Ctrl-Z character ends the file here, as Windows programs take it; "
+     {"input.txt:1:65536: a Ctrl-Z character ends the file here, as Windows programs take it; "
       "the numbers after it were not read",
       "input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
+      "numbers count as 0",
+      "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+    // The rest of the block and 4 KiB after it are looked at, and no more.
+    {"ctrl-z with a number far after it is not named",
+     "1 2 3\x1a" + std::string(200000, ' ') + "4",
+     1,
+     {{1, 2, 3}},
+     {"input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
       "numbers count as 0",
       "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
     {"a ctrl-z after a word that stopped reading is not named",
@@ -912,6 +923,14 @@ const char strangefolder[] = "/a\\b\x1b";
 const char strangeshown[] = R"(/a\x5cb\x1b)";
 #endif
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 // The note on an argument.
 problem argumentnote(const std::string& typed)
 {
@@ -966,6 +985,16 @@ const messagecase messagecases[] = {
           }),
      "input.txt: cannot open: No such file or directory (in " + std::string(strangeshown) +
          "); every number counts as 0"},
+    {"a near name whole, its blanks at either end made visible",
+     made(message::nearname,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = "/f";
+              p.typed = std::string(25, ' ') + "input.txt ";
+          }),
+     "input.txt: cannot open: No such file or directory (in /f); the folder holds '" +
+         repeated("\\x20", 25) +
+         "input.txt\\x20', but the name must be input.txt exactly; every number counts as 0"},
     {"out of memory is the sentence as it stands", made(message::outofmemory, [](problem&) {}),
      catalogued(message::outofmemory)},
 };
@@ -1144,3 +1173,123 @@ TEST(documents, theWindowsGuideQuotesOnlyMessagesThatAreShown)
 }
 
 }  // namespace
+
+// ---- Escaping: every code point, on each path that shows text from
+// outside the program (a word of input.txt, an argument, the folder's
+// name).  Those in the ranges of src/hidden.inc, which tools/hiddenranges
+// makes from the Unicode data (the test hidden.table checks it against the
+// data), show as \xHH bytes; all others as they are.
+
+struct coderange {
+    char32_t first;
+    char32_t last;
+};
+
+std::vector<coderange> hiddenranges()
+{
+    static const std::regex row(R"(^\{0x([0-9a-f]+), 0x([0-9a-f]+)\},$)");
+    std::vector<coderange> ranges;
+    std::smatch found;
+    for (const std::string& line : linesof(source / "src/hidden.inc"))
+        if (std::regex_match(line, found, row))
+            ranges.push_back({static_cast<char32_t>(std::stoul(found[1], nullptr, 16)),
+                              static_cast<char32_t>(std::stoul(found[2], nullptr, 16))});
+    return ranges;
+}
+
+std::string utf8of(char32_t code)
+{
+    std::string text;
+    auto byte = [&text](char32_t bits) { text += static_cast<char>(bits); };
+    if (code < 0x80) {
+        byte(code);
+    } else if (code < 0x800) {
+        byte(0xc0 | code >> 6);
+        byte(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        byte(0xe0 | code >> 12);
+        byte(0x80 | (code >> 6 & 0x3f));
+        byte(0x80 | (code & 0x3f));
+    } else {
+        byte(0xf0 | code >> 18);
+        byte(0x80 | (code >> 12 & 0x3f));
+        byte(0x80 | (code >> 6 & 0x3f));
+        byte(0x80 | (code & 0x3f));
+    }
+    return text;
+}
+
+std::string hexbytes(const std::string& text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown;
+    for (unsigned char c : text)
+        shown += std::string("\\x") + hex[c >> 4] + hex[c & 0xf];
+    return shown;
+}
+
+// The code points go in batches: as many as a quote shows whole (24
+// bytes) in a word and an argument, some thousands in the folder's name.
+struct batch {
+    std::size_t most;  // bytes
+    std::string text;
+    std::string shown;
+    char32_t first = 0;
+};
+
+// Each path's problem, with the batch in its field; what stands around the
+// text in its message.
+struct textpath {
+    problem facts;
+    std::string problem::*field;
+    std::string before;
+    std::string after;
+};
+
+void expectshown(batch& b, std::vector<textpath>& paths)
+{
+    for (textpath& path : paths) {
+        path.facts.*path.field = b.text;
+        std::string made = messagetext(path.facts);
+        EXPECT_NE(made.find(path.before + b.shown + path.after), std::string::npos)
+            << "from U+" << std::hex << static_cast<unsigned long>(b.first) << ": " << made;
+    }
+    b.text.clear();
+    b.shown.clear();
+}
+
+TEST(escaping, everyCodePointOnEveryPath)
+{
+    const std::vector<coderange> hidden = hiddenranges();
+    ASSERT_GE(hidden.size(), 30U) << "src/hidden.inc was not read";
+    std::vector<textpath> quotes = {
+        {made(message::notanumber, [](problem&) {}), &problem::typed, "'", "' is not"},
+        {made(message::ignoredargument, [](problem&) {}), &problem::typed, "'", "':"},
+    };
+    std::vector<textpath> folders = {
+        {made(message::cannotopenin, [](problem&) {}), &problem::folder, "(in ", ")"},
+    };
+    batch quoted{24};
+    batch named{16384};
+    std::size_t next = 0;  // the first range that does not end before the code
+    for (char32_t code = 0; code <= 0x10ffff; ++code) {
+        if ((code >= 0xd800 && code <= 0xdfff) || code == '\'' || code == '\\')
+            continue;  // no UTF-8; escaped by the quote, which rows show
+        while (next < hidden.size() && hidden[next].last < code)
+            ++next;
+        bool escaped = next < hidden.size() && code >= hidden[next].first;
+        std::string text = utf8of(code);
+        if (quoted.text.size() + text.size() > quoted.most)
+            expectshown(quoted, quotes);
+        if (named.text.size() + text.size() > named.most)
+            expectshown(named, folders);
+        for (batch* b : {&quoted, &named}) {
+            if (b->text.empty())
+                b->first = code;
+            b->text += text;
+            b->shown += escaped ? hexbytes(text) : text;
+        }
+    }
+    expectshown(quoted, quotes);
+    expectshown(named, folders);
+}
