@@ -159,19 +159,22 @@ char** utf8arguments(int& argc)
 {
     static std::vector<std::string> texts;
     static std::vector<char*> pointers;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr)
         return nullptr;
-    for (int i = 0; i < argc; ++i) {
+    for (int i = 0; i < count; ++i) {
+        // The size counts the NUL, which stays at the text's end.
         int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
         std::string text(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
         WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &text[0], size, nullptr, nullptr);
         texts.push_back(text);
     }
     LocalFree(wide);
-    for (std::string& text : texts)
-        pointers.push_back(&text[0]);
-    pointers.push_back(nullptr);
+    pointers.resize(texts.size() + 1);
+    std::transform(texts.begin(), texts.end(), pointers.begin(),
+                   [](std::string& text) { return &text[0]; });
+    argc = count;
     return pointers.data();
 }
 

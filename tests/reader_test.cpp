@@ -1172,8 +1172,6 @@ TEST(documents, theWindowsGuideQuotesOnlyMessagesThatAreShown)
         EXPECT_EQ(shown.count(withoutfolder(message)), 1U) << message;
 }
 
-}  // namespace
-
 // ---- Escaping: every code point, on each path that shows text from
 // outside the program (a word of input.txt, an argument, the folder's
 // name).  Those in the ranges of src/hidden.inc, which tools/hiddenranges
@@ -1223,8 +1221,10 @@ std::string hexbytes(const std::string& text)
 {
     static const char hex[] = "0123456789abcdef";
     std::string shown;
-    for (unsigned char c : text)
-        shown += std::string("\\x") + hex[c >> 4] + hex[c & 0xf];
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xf];
+    }
     return shown;
 }
 
@@ -1250,9 +1250,9 @@ void expectshown(batch& b, std::vector<textpath>& paths)
 {
     for (textpath& path : paths) {
         path.facts.*path.field = b.text;
-        std::string made = messagetext(path.facts);
-        EXPECT_NE(made.find(path.before + b.shown + path.after), std::string::npos)
-            << "from U+" << std::hex << static_cast<unsigned long>(b.first) << ": " << made;
+        std::string line = messagetext(path.facts);
+        EXPECT_NE(line.find(path.before + b.shown + path.after), std::string::npos)
+            << "from U+" << std::hex << static_cast<unsigned long>(b.first) << ": " << line;
     }
     b.text.clear();
     b.shown.clear();
@@ -1269,8 +1269,8 @@ TEST(escaping, everyCodePointOnEveryPath)
     std::vector<textpath> folders = {
         {made(message::cannotopenin, [](problem&) {}), &problem::folder, "(in ", ")"},
     };
-    batch quoted{24};
-    batch named{16384};
+    batch quoted{24, {}, {}, 0};
+    batch named{16384, {}, {}, 0};
     std::size_t next = 0;  // the first range that does not end before the code
     for (char32_t code = 0; code <= 0x10ffff; ++code) {
         if ((code >= 0xd800 && code <= 0xdfff) || code == '\'' || code == '\\')
@@ -1293,3 +1293,5 @@ TEST(escaping, everyCodePointOnEveryPath)
     expectshown(quoted, quotes);
     expectshown(named, folders);
 }
+
+}  // namespace
