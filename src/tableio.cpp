@@ -1225,12 +1225,12 @@ constexpr sentence catalogue[] = {
     {message::readfailed,
      "{input}: read error: {REASON}; reading stopped there and the rest counts as 0"},
     {message::utf16,
-     "{input}: the file is UTF-16 text, from which no number can be read; save it as UTF-8 "
-     "(or ANSI) text; every number counts as 0"},
+     "{input}: the file was saved as Unicode (UTF-16), from which no number can be read; save "
+     "it as UTF-8 (or ANSI) text; every number counts as 0"},
     {message::utf16unmarked,
-     "{input}:{L}:{C}: the file is UTF-16 text without a byte order mark, from which no "
-     "number can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and "
-     "the rest counts as 0"},
+     "{input}:{L}:{C}: the file was saved as Unicode (UTF-16), from which no number can be "
+     "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
+     "as 0"},
     {message::notanumber,
      "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there and the rest counts "
      "as 0"},
@@ -1382,6 +1382,7 @@ const buildword buildwords[] = {
     {"output", [] { return std::string(outputname); }},
     {"extension", inputextension},
     {"marker", [] { return std::string(marker); }},
+    {"markers-word", [] { return numberword(entries + 2); }},  // for a file of whole lines
     {"entries", [] { return std::to_string(entries); }},
     {"entries-word", [] { return numberword(entries); }},
     {"last-entry", [] { return ordinal(entries); }},

@@ -558,23 +558,23 @@ const readcase readcases[] = {
      utf16("1 90\n", true),
      1,
      {{1}},
-     {"input.txt:1:2: the file is UTF-16 text without a byte order mark, from which no number "
-      "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
-      "counts as 0"}},
+     {"input.txt:1:2: the file was saved as Unicode (UTF-16), from which no number can be "
+      "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
+      "as 0"}},
     {"utf-16 big-endian without a byte order mark",
      utf16("1 90", false),
      1,
      {},
-     {"input.txt:1:1: the file is UTF-16 text without a byte order mark, from which no number "
-      "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
-      "counts as 0"}},
+     {"input.txt:1:1: the file was saved as Unicode (UTF-16), from which no number can be "
+      "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
+      "as 0"}},
     {"two units of utf-16 are enough to tell it",
      utf16("1 ", true),
      1,
      {{1}},
-     {"input.txt:1:2: the file is UTF-16 text without a byte order mark, from which no number "
-      "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
-      "counts as 0"}},
+     {"input.txt:1:2: the file was saved as Unicode (UTF-16), from which no number can be "
+      "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
+      "as 0"}},
     {"units without a digit are no utf-16",
      utf16(" - ", true),
      1,
@@ -591,9 +591,9 @@ const readcase readcases[] = {
      utf16("1 2 3 4 5 6 7 8 x", true),
      1,
      {{1}},
-     {"input.txt:1:2: the file is UTF-16 text without a byte order mark, from which no number "
-      "can be read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest "
-      "counts as 0"}},
+     {"input.txt:1:2: the file was saved as Unicode (UTF-16), from which no number can be "
+      "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
+      "as 0"}},
     {"nul bytes after one digit are no utf-16",
      utf16("1", true),
      1,
@@ -604,14 +604,14 @@ const readcase readcases[] = {
      "\xff\xfe" + utf16("1 2", true),
      1,
      {},
-     {"input.txt: the file is UTF-16 text, from which no number can be read; save it as UTF-8 (or "
-      "ANSI) text; every number counts as 0"}},
+     {"input.txt: the file was saved as Unicode (UTF-16), from which no number can be read; save "
+      "it as UTF-8 (or ANSI) text; every number counts as 0"}},
     {"utf-16 big-endian",
      "\xfe\xff" + utf16("1 2", false),
      1,
      {},
-     {"input.txt: the file is UTF-16 text, from which no number can be read; save it as UTF-8 (or "
-      "ANSI) text; every number counts as 0"}},
+     {"input.txt: the file was saved as Unicode (UTF-16), from which no number can be read; save "
+      "it as UTF-8 (or ANSI) text; every number counts as 0"}},
 // Only Windows ends a file at a Ctrl-Z.
 #ifdef _WIN32
     {"ctrl-z ends the file",
