@@ -57,6 +57,7 @@ enum class message {
     lineshiftsentries,
     cannotcreate,
     cannotopenoutput,
+    outputlocked,
     danglinglink,
     linkloop,
     outputisinput,

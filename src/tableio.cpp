@@ -1302,6 +1302,10 @@ constexpr sentence catalogue[] = {
     {message::cannotcreate, "{output}: cannot create: {REASON}; the table was not saved"},
     {message::cannotopenoutput,
      "{output}: cannot open for writing: {REASON}; the table was not saved"},
+    {message::outputlocked,
+     "{output}: cannot open for writing: {REASON}; the table was not saved; {output} may be "
+     "read-only, or open in another program such as a spreadsheet: close it or make it "
+     "writable, and run the program again"},
     {message::danglinglink,
      "{output}: cannot open for writing: {REASON} (it is a symbolic link to '{TARGET}', "
      "which does not exist); the table was not saved"},
@@ -1649,6 +1653,14 @@ problem outputfailure(message kind, int error)
     return p;
 }
 
+// An output.txt that is there but refused: the refusals of a file that is
+// read-only or held by another program get the hint.
+message refusedkind(int error)
+{
+    bool locked = error == EACCES || error == EPERM || error == EROFS;
+    return locked ? message::outputlocked : message::cannotopenoutput;
+}
+
 #ifdef _WIN32
 // An existing output.txt is opened as it is, and a new one is made only
 // where nothing stands: never through a link, since no link may lead to a
@@ -1686,12 +1698,15 @@ int closefile(int fd)
     return _close(fd);
 }
 
-// Why output.txt could not be opened: it is not there, or it refused.
+// Why output.txt could not be opened: it is not there, or it refused.  A
+// file that another program holds open (a spreadsheet) refuses as a file
+// marked read-only does.
 problem cannotwrite(int error)
 {
     struct stat existing {};
-    bool exists = stat(outputname, &existing) == 0;
-    return outputfailure(exists ? message::cannotopenoutput : message::cannotcreate, error);
+    if (stat(outputname, &existing) != 0)
+        return outputfailure(message::cannotcreate, error);
+    return outputfailure(refusedkind(error), error);
 }
 #else
 int openexisting()
@@ -1791,7 +1806,7 @@ problem cannotwrite(int error)
     if (lstat(outputname, &link) != 0)
         return outputfailure(message::cannotcreate, error);
     if (!S_ISLNK(link.st_mode) || stat(outputname, &target) == 0)
-        return outputfailure(message::cannotopenoutput, error);
+        return outputfailure(refusedkind(error), error);
     if (errno == ELOOP)
         return outputfailure(message::linkloop, error);
     if (errno != ENOENT)
