@@ -1069,11 +1069,15 @@ bool meansinput(const std::string& name)
            core == input.substr(0, input.size() - extension.size());
 }
 
+// Whether the name ends in the extension twice, in any letter case and
+// whatever blanks stand around it.
 bool endstypedtwice(const std::string& name)
 {
     std::string twice = inputextension() + inputextension();
-    return name.size() >= twice.size() &&
-           name.compare(name.size() - twice.size(), twice.size(), twice) == 0;
+    auto last = name.find_last_not_of(' ');
+    std::string core = lowercase(name.substr(0, last == std::string::npos ? 0 : last + 1));
+    return core.size() >= twice.size() &&
+           core.compare(core.size() - twice.size(), twice.size(), twice) == 0;
 }
 
 // Of the names in the folder that were likely meant, the first in byte
