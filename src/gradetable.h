@@ -69,6 +69,7 @@ enum class message {
     helpnotshown,
     versionnotshown,
     ignoredargument,
+    ignoredfileargument,
     outofmemory,
 };
 constexpr int messagecount = static_cast<int>(message::outofmemory) + 1;
@@ -110,6 +111,10 @@ void calculate(table& grades);
 void display(const table& grades, problems& found);
 void displaytext(const char* text, message failure, problems& found);  // --help, --version
 void writefile(const table& grades, const fileid& input, problems& found);
+
+// The note on an argument that is ignored; one that names a file says
+// which file is read instead, and in which folder.  HELP is left to fill.
+problem argumentnote(const char* arg);
 
 // The texts: a problem's line, without the program's name; a message as
 // the manual lists it, each fact as the name of its placeholder; and a text

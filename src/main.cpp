@@ -53,16 +53,18 @@ constexpr std::size_t choicecount = std::size(choices);
 
 // getopt_long's table of the long options, ended by an empty one, and its
 // string of short ones, both made from the choices when the program is
-// built.
+// built.  The string starts with "-": arguments are taken in the order
+// given, none moved, so that the notes on them keep that order.
 struct getopttables {
     option longs[choicecount + 1];
-    char letters[choicecount + 1];
+    char letters[choicecount + 2];
 };
 
 constexpr getopttables maketables()
 {
     getopttables made{};
     std::size_t letters = 0;
+    made.letters[letters++] = '-';
     for (std::size_t i = 0; i < choicecount; ++i) {
         made.longs[i] = {choices[i].name, no_argument, nullptr, choices[i].code};
         if (choices[i].letter != 0)
@@ -205,7 +207,7 @@ int readoptions(int argc, char** argv)
     int asked = 0;
     int c;
     while ((c = getopt_long(argc, argv, getopts.letters, getopts.longs, nullptr)) != -1)
-        if (c != '?' && asked == 0)
+        if ((c == helpcode || c == versioncode) && asked == 0)
             asked = c;
     return asked;
 }
@@ -280,22 +282,21 @@ void report(const problem& p)
     printline("gradetable: " + messagetext(p));
 }
 
-// A note on each ignored argument, before the table.  With neither option
-// asked for, getopt_long has moved every argument it took for an option
-// before optind, in the order given, and the "--" that ended them last
-// among those; the rest are plain arguments.  So each is noted once,
-// straight from argv: a run with many arguments needs no more memory.
+// A note on each ignored argument, before the table, in the order given.
+// With neither option asked for, every argument is ignored but the first
+// "--", which ends the options; each is noted straight from argv, so a run
+// with many arguments needs no more memory.
 void noteignored(int argc, char** argv)
 {
-    problem note;
-    note.status = cleanrun;
-    note.kind = message::ignoredargument;
-    note.command = helpcommand();
-    bool ended = optind > 1 && std::strcmp(argv[optind - 1], "--") == 0;
+    std::string command = helpcommand();
+    bool ended = false;
     for (int i = 1; i < argc; ++i) {
-        if (ended && i == optind - 1)
+        if (!ended && std::strcmp(argv[i], "--") == 0) {
+            ended = true;
             continue;
-        note.typed = argv[i];
+        }
+        problem note = argumentnote(argv[i]);
+        note.command = command;
         report(note);
     }
 }

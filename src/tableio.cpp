@@ -1137,7 +1137,41 @@ problem cannotopen(int error)
     return p;
 }
 
+// Whether an argument names a file: a file given, or dropped on the
+// program, is not what it reads.
+#ifdef _WIN32
+bool namesfile(const char* arg)
+{
+    int size = MultiByteToWideChar(CP_UTF8, 0, arg, -1, nullptr, 0);
+    if (size <= 0)
+        return false;
+    std::wstring name(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, arg, -1, &name[0], size);
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+#else
+bool namesfile(const char* arg)
+{
+    struct stat info {};
+    return stat(arg, &info) == 0 && S_ISREG(info.st_mode);
+}
+#endif
+
 }  // namespace
+
+problem argumentnote(const char* arg)
+{
+    problem p;
+    p.status = cleanrun;
+    p.kind = message::ignoredargument;
+    p.typed = arg;
+    if (namesfile(arg))
+        p.folder = workingfolder();
+    if (!p.folder.empty())
+        p.kind = message::ignoredfileargument;
+    return p;
+}
 
 void readentries(std::FILE* infile, output& markers, table& grades, problems& found)
 {
@@ -1338,6 +1372,9 @@ constexpr sentence catalogue[] = {
      "standard output: write error: {REASON}; the version could not be shown"},
     {message::ignoredargument,
      "note: ignoring the argument '{ARG}': gradetable takes none; see {HELP}"},
+    {message::ignoredfileargument,
+     "note: ignoring the argument '{ARG}': gradetable takes none, and reads {input} in the "
+     "current folder (in {FOLDER}), not the file named; see {HELP}"},
     {message::outofmemory,
      "out of memory: the run was stopped, and the table may not be shown or saved; close "
      "other programs and run it again"},
@@ -1710,6 +1747,8 @@ problem cannotwrite(int error)
     struct stat existing {};
     if (stat(outputname, &existing) != 0)
         return outputfailure(message::cannotcreate, error);
+    if ((existing.st_mode & S_IFMT) == S_IFDIR)  // which Windows refuses as Permission denied
+        return outputfailure(message::cannotopenoutput, error);
     return outputfailure(refusedkind(error), error);
 }
 #else
