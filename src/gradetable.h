@@ -26,6 +26,7 @@ constexpr int outputproblem = 2;  // the table could not be shown or saved
 // the catalogue in tableio.cpp; the manual lists them in this order.
 enum class message {
     cannotopenin,
+    cannotopeninprogramfolder,
     cannotopen,
     inputdanglinglink,
     nearname,

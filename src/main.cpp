@@ -232,7 +232,10 @@ void printline(const std::string& text, bool newline = true)
             return;
         }
     }
+    // Through at once, so that a note before the table stays before it
+    // when both streams go to one file.
     std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 #else
 void printline(const std::string& text)

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -1116,6 +1117,39 @@ std::string nearname()
 }
 #endif
 
+// Whether the program runs in the folder that holds it, as it does when a
+// double-click starts it where the zip was unpacked: Windows only, where
+// the program is not installed on a path.
+#ifdef _WIN32
+fileid folderidentity(const wchar_t* name)
+{
+    HANDLE folder = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    fileid id = identity(folder);
+    if (folder != INVALID_HANDLE_VALUE)
+        CloseHandle(folder);
+    return id;
+}
+
+bool inprogramfolder()
+{
+    wchar_t path[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH)
+        return false;
+    wchar_t* slash = std::wcsrchr(path, L'\\');
+    if (slash == nullptr)
+        return false;
+    slash[1] = L'\0';
+    return samefile(folderidentity(path), folderidentity(L"."));
+}
+#else
+bool inprogramfolder()
+{
+    return false;
+}
+#endif
+
 // Where input.txt was looked for, and the name that was likely meant.  A
 // folder whose name cannot be had was removed, and lists no name.
 problem cannotopen(int error)
@@ -1131,9 +1165,10 @@ problem cannotopen(int error)
     if (p.folder.empty())
         return p;
     p.typed = error == ENOENT ? nearname() : "";
-    p.kind = p.typed.empty()           ? message::cannotopenin
-             : endstypedtwice(p.typed) ? message::nearnametyped
-                                       : message::nearname;
+    p.kind = !p.typed.empty()
+                 ? (endstypedtwice(p.typed) ? message::nearnametyped : message::nearname)
+             : inprogramfolder() ? message::cannotopeninprogramfolder
+                                 : message::cannotopenin;
     return p;
 }
 
@@ -1247,6 +1282,10 @@ struct sentence {
 constexpr sentence catalogue[] = {
     {message::cannotopenin,
      "{input}: cannot open: {REASON} (in {FOLDER}); every number counts as 0"},
+    {message::cannotopeninprogramfolder,
+     "{input}: cannot open: {REASON} (in {FOLDER}); that is the folder of gradetable.exe "
+     "itself: copy gradetable.exe into the folder that holds {input}, and run it there; every "
+     "number counts as 0"},
     {message::cannotopen, "{input}: cannot open: {REASON}; every number counts as 0"},
     {message::inputdanglinglink,
      "{input}: cannot open: {REASON} (it is a symbolic link to '{TARGET}', which does not "
