@@ -204,7 +204,9 @@ template <typename Scan> void takewhile(source& in, Scan scan)
     });
 }
 
-enum class encoding { text, utf16, utf16unmarked };
+// What the file was saved as: text, UTF-16, or a document of another
+// program, which formatted extraction reads as a word like any other.
+enum class encoding { text, utf16, utf16unmarked, zip, compound, pdf, rtf, html };
 
 // A byte that text of numbers holds: digits, white space, signs, points,
 // exponents, and the commas people put between numbers.
@@ -238,6 +240,47 @@ bool looksutf16(const unsigned char* first, std::size_t size)
     return units >= 2 && (numberunits(first, units, 0) || numberunits(first, units, 1));
 }
 
+// A spreadsheet or a document saved in place of text, told by its first
+// bytes, which no text of numbers starts with: a zip (.xlsx, .ods, .docx),
+// a compound file (.xls, .doc), a PDF, RTF (WordPad's own), a web page.
+struct signature {
+    encoding kind;
+    std::string_view start;
+};
+
+constexpr signature signatures[] = {
+    {encoding::zip, std::string_view("PK\x03\x04", 4)},
+    // Six bytes of its eight: the seventh is a Ctrl-Z, where Windows ends the file.
+    {encoding::compound, "\xd0\xcf\x11\xe0\xa1\xb1"},
+    {encoding::pdf, "%PDF-"},
+    {encoding::rtf, "{\\rtf"},
+    {encoding::html, "<!doctype html"},
+    {encoding::html, "<html"},
+};
+
+// A web page may start with blanks, and its tags in any letter case.
+encoding documentkind(const unsigned char* first, std::size_t size)
+{
+    std::size_t blanks = 0;
+    while (blanks < size && spaces.of[first[blanks]] != other)
+        ++blanks;
+    for (const signature& s : signatures) {
+        bool html = s.kind == encoding::html;
+        std::size_t at = html ? blanks : 0;
+        if (size - at < s.start.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < s.start.size() && same; ++i) {
+            auto c = static_cast<char>(first[at + i]);
+            same =
+                (html && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == s.start[i];
+        }
+        if (same)
+            return s.kind;
+    }
+    return encoding::text;
+}
+
 // Reads the first block.  Editors on Windows begin a file with a byte
 // order mark.  UTF-8's is not content and is skipped.  Notepad's "Unicode"
 // is UTF-16 with its mark: formatted extraction reads no number from it,
@@ -252,12 +295,14 @@ encoding readencoding(source& in)
     if (in.end >= sizeof utf8mark && std::memcmp(in.block, utf8mark, sizeof utf8mark) == 0) {
         in.next = sizeof utf8mark;
         in.linestart = sizeof utf8mark;
-        return encoding::text;
+        return documentkind(in.block + in.next, in.end - in.next);
     }
     if (in.end >= 2 && ((in.block[0] == 0xFF && in.block[1] == 0xFE) ||
                         (in.block[0] == 0xFE && in.block[1] == 0xFF)))
         return encoding::utf16;
-    return looksutf16(in.block, in.end) ? encoding::utf16unmarked : encoding::text;
+    if (looksutf16(in.block, in.end))
+        return encoding::utf16unmarked;
+    return documentkind(in.block, in.end);
 }
 
 // A non-blocking descriptor that is full refuses a write with EAGAIN; the
@@ -969,6 +1014,22 @@ bool ctrlzhidentries(const source& in, const findings& seen, bool readall)
 #endif
 }
 
+message documentmessage(encoding kind)
+{
+    switch (kind) {
+    case encoding::zip:
+        return message::zipfile;
+    case encoding::compound:
+        return message::compoundfile;
+    case encoding::pdf:
+        return message::pdffile;
+    case encoding::rtf:
+        return message::rtffile;
+    default:
+        return message::htmlfile;
+    }
+}
+
 // last is the word that the last extraction's text belongs to.
 void noteproblems(const findings& seen, const word& last, const source& in, problems& found)
 {
@@ -997,7 +1058,9 @@ void noteproblems(const findings& seen, const word& last, const source& in, prob
         found.push_back(shiftednote(lines));
     if (ctrlzhidentries(in, seen, readall))
         found.push_back(inputproblemat(message::ctrlz, here(in)));
-    if (seen.stop.got == outcome::nonumber)
+    if (seen.stop.got == outcome::nonumber && seen.numbers == 0 && seen.savedas != encoding::text)
+        found.push_back(inputproblemat(documentmessage(seen.savedas)));
+    else if (seen.stop.got == outcome::nonumber)
         found.push_back(notanumber(seen.stop, last));
     else if (seen.stop.got == outcome::toolarge)
         found.push_back(outofrange(seen.stop));
@@ -1308,6 +1371,23 @@ constexpr sentence catalogue[] = {
      "{input}:{L}:{C}: the file was saved as Unicode (UTF-16), from which no number can be "
      "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
      "as 0"},
+    {message::zipfile,
+     "{input}: the file is a zip file, as an Excel (.xlsx), LibreOffice (.ods) or Word (.docx) "
+     "document is, not text; in the program that made it, save the sheet as text separated by "
+     "tabs, the type Text (Tab delimited), under the name {input}; every number counts as 0"},
+    {message::compoundfile,
+     "{input}: the file is an Excel (.xls) or Word (.doc) document, not text; in the program "
+     "that made it, save the sheet as text separated by tabs, the type Text (Tab "
+     "delimited), under the name {input}; every number counts as 0"},
+    {message::pdffile,
+     "{input}: the file is a PDF document, not text; copy the numbers into Notepad or another "
+     "text editor, and save them there as {input}; every number counts as 0"},
+    {message::rtffile,
+     "{input}: the file is a WordPad or Word document (RTF), not text; in WordPad, save it "
+     "as a Text Document under the name {input}; every number counts as 0"},
+    {message::htmlfile,
+     "{input}: the file is a web page (HTML), not text; copy the numbers into Notepad or "
+     "another text editor, and save them there as {input}; every number counts as 0"},
     {message::notanumber,
      "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there and the rest counts "
      "as 0"},

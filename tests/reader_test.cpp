@@ -612,6 +612,65 @@ const readcase readcases[] = {
      {},
      {"input.txt: the file was saved as Unicode (UTF-16), from which no number can be read; save "
       "it as UTF-8 (or ANSI) text; every number counts as 0"}},
+    // Documents of other programs, by the first bytes of real files of each
+    // kind; text that merely starts like one is read as text.
+    {"an excel workbook (.xlsx) is a zip",
+     std::string("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 14) + "[Content_Types].xml",
+     1,
+     {},
+     {"input.txt: the file is a zip file, as an Excel (.xlsx), LibreOffice (.ods) or Word "
+      "(.docx) document is, not text; in the program that made it, save the sheet as text "
+      "separated by tabs, the type Text (Tab delimited), under the name input.txt; every number "
+      "counts as 0"}},
+    {"an old excel workbook (.xls) is a compound file",
+     std::string(
+         "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\x00\x00\x00\x00\x00\x00\x00\x00>\x00\x03\x00\xfe\xff",
+         22),
+     1,
+     {},
+     {"input.txt: the file is an Excel (.xls) or Word (.doc) document, not text; in the "
+      "program that made it, save the sheet as text separated by tabs, the type Text (Tab "
+      "delimited), under the name input.txt; every number counts as 0"}},
+    {"a pdf",
+     "%PDF-1.7\n%\xb5\xb5\xb5\xb5\n1 0 obj\n",
+     1,
+     {},
+     {"input.txt: the file is a PDF document, not text; copy the numbers into Notepad or another "
+      "text editor, and save them there as input.txt; every number counts as 0"}},
+    {"a wordpad document is rtf",
+     R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat\deflang1033{\fonttbl{\f0\fnil\fcharset0 Calibri;}})",
+     1,
+     {},
+     {"input.txt: the file is a WordPad or Word document (RTF), not text; in WordPad, save it as "
+      "a Text Document under the name input.txt; every number counts as 0"}},
+    {"a web page",
+     "<!DOCTYPE html>\n<html lang=\"en\">\n",
+     1,
+     {},
+     {"input.txt: the file is a web page (HTML), not text; copy the numbers into Notepad or "
+      "another text editor, and save them there as input.txt; every number counts as 0"}},
+    {"a web page after a byte order mark and blanks, its tag in capitals",
+     "\xef\xbb\xbf\n  <HTML><BODY>1 2 3",
+     1,
+     {},
+     {"input.txt: the file is a web page (HTML), not text; copy the numbers into Notepad or "
+      "another text editor, and save them there as input.txt; every number counts as 0"}},
+    {"text that starts with pk is text",
+     "PK 1 90 80 70 60\n",
+     1,
+     {},
+     {"input.txt:1:1: 'PK' is not a number; reading stopped there and the rest counts as 0"}},
+    {"text that starts with a brace is text",
+     "{1 90 80 70 60}\n",
+     1,
+     {},
+     {"input.txt:1:1: '{1' is not a number; reading stopped there and the rest counts as 0"}},
+    {"a signature after a number is a word like any other",
+     "1 PK\x03\x04",
+     1,
+     {{1}},
+     {"input.txt:1:3: 'PK\\x03\\x04' is not a number; reading stopped there and the rest "
+      "counts as 0"}},
 // Only Windows ends a file at a Ctrl-Z.
 #ifdef _WIN32
     {"ctrl-z ends the file",
