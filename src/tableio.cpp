@@ -804,6 +804,7 @@ struct layout {
     long long oddline = 0;    // the line that ends inside an entry, before the
     int oddcount = 0;         // first line that begins inside one
     unsigned misaligned = 0;  // bit e: entry e + 1 takes numbers from such a line
+    bool entryinsideline = false;  // some entry begins after a number on its line
 };
 
 static_assert(entries <= std::numeric_limits<unsigned>::digits,
@@ -829,6 +830,8 @@ void countnumber(layout& l, long long line)
         l.numbers = 0;
     }
     int index = l.before + l.numbers;  // of this number among all stored
+    if (index % fields == 0 && l.numbers > 0)
+        l.entryinsideline = true;
     bool inside = l.before % fields != 0;
     if (inside && l.oddline == 0) {
         l.oddline = l.lastline;
@@ -840,10 +843,17 @@ void countnumber(layout& l, long long line)
 }
 
 // The layout is one entry a line when most lines that hold numbers hold
-// one entry's count.
+// one entry's count.  Entries and lines cross where a line begins inside
+// an entry and an entry begins inside a line: an entry split over two
+// lines, or whole entries on one, shift nothing.
+bool oneentryaline(const layout& l)
+{
+    return 2 * l.fives > l.lines;
+}
+
 bool shifted(const layout& l)
 {
-    return l.misaligned != 0 && 2 * l.fives > l.lines;
+    return l.misaligned != 0 && l.entryinsideline && oneentryaline(l);
 }
 
 // What the pass saw, for the messages.

@@ -466,24 +466,36 @@ const readcase readcases[] = {
          1, {{2, 85, 75, 65, 3}, {100, 90, 80, 70, 4}, {70, 60, 50, 50, 40}, {5, 95, 85, 75, 65}}),
      {"input.txt:2: this line holds 4 numbers, not 5, so entries 2 to 4 do not line up with the "
       "lines; entries are read five numbers at a time, whatever the lines"}},
-    {"an entry split over two lines does not line up",
+    // An entry split over lines crosses no entry: no line holds the end of
+    // one entry and the start of the next.
+    {"an entry split over two lines is read as it is",
      "1 90 80 70 60\n2 85 75\n65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {"input.txt:2: this line holds 3 numbers, not 5, so entry 2 does not line up with the "
-      "lines; entries are read five numbers at a time, whatever the lines"}},
-    {"a line of one number",
+     {}},
+    {"an entry whose key stands alone on its line is read as it is",
      "1 90 80 70 60\n2\n85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {"input.txt:2: this line holds 1 number, not 5, so entry 2 does not line up with the "
-      "lines; entries are read five numbers at a time, whatever the lines"}},
-    {"a line that shifts only the first entry",
+     {}},
+    {"the first entry split over two lines is read as it is",
      "1 90 80\n70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {"input.txt:1: this line holds 3 numbers, not 5, so entry 1 does not line up with the "
-      "lines; entries are read five numbers at a time, whatever the lines"}},
+     {}},
+    {"a key alone on the last entry's line, and a sixth entry begun on the next",
+     "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5\n95 85 75 65 6\n",
+     6,
+     examplewith(5, {{6}}),
+     {"input.txt:5: this line holds 1 number, not 5, so entry 5 does not line up with the "
+      "lines; entries are read five numbers at a time, whatever the lines",
+      "input.txt:6:13: more than five entries; everything after the fifth is ignored"}},
+    {"a line that shifts only the first entry",
+     "1 90 80 70\n60 2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
+     6,
+     examplecells,
+     {"input.txt:1: this line holds 4 numbers, not 5, so entries 1 and 2 do not line up with "
+      "the lines; entries are read five numbers at a time, whatever the lines"}},
     {"a line of one number that shifts two entries",
      "1 90 80 70 60\n2\n85 75 65 55 3\n100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
