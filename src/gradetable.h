@@ -54,6 +54,8 @@ enum class message {
     fewentries,
     noentries,
     surplusentries,
+    extranumber,
+    extranumbers,
     surplustext,
     ctrlz,
     keynote,

@@ -863,6 +863,9 @@ struct findings {
     place endat{};    // just after the last of them
     taken stop;       // the extraction in an entry row that stopped reading
     taken surplus;    // the first extraction after the last entry, if it took anything
+    int surplusnumbers = 0;        // the numbers stored after the last entry
+    int surplusonline = 0;         // those on the line where the surplus starts
+    outcome surplusend = outcome::nothing;  // what the last extraction after it took
     layout lines;
     taken unshownkey;  // the first key that the table text does not show whole
 };
@@ -883,6 +886,26 @@ void notesurplus(findings& seen, const taken& t)
 {
     if (t.got != outcome::nothing && seen.surplus.got == outcome::nothing)
         seen.surplus = t;
+    if (t.got == outcome::stored) {
+        ++seen.surplusnumbers;
+        if (t.at.line == seen.surplus.at.line)
+            ++seen.surplusonline;
+    }
+    seen.surplusend = t.got;
+}
+
+// Whether the surplus is a number or a few at the end of the last entry's
+// line, in a file laid out one entry a line, with nothing after them: a
+// number too many on that line, not a sixth entry.
+bool extraonlastline(const findings& seen)
+{
+    layout lines = seen.lines;
+    long long line = seen.surplus.at.line;
+    bool whole = lines.line == line && lines.numbers == fields + seen.surplusnumbers;
+    countline(lines);
+    return seen.surplus.got == outcome::stored && seen.surplusend == outcome::nothing &&
+           seen.surplusnumbers < fields && seen.surplusonline == seen.surplusnumbers &&
+           whole && oneentryaline(lines);
 }
 
 void notestored(findings& seen, int column, const taken& t, place after)
@@ -984,6 +1007,11 @@ void notecounts(const findings& seen, problems& found)
     if (surplus.got == outcome::nonumber) {
         problem p = inputproblemat(message::surplustext, surplus.at);
         settyped(p, surplus.text);
+        found.push_back(p);
+    } else if (extraonlastline(seen)) {
+        problem p = inputproblemat(
+            seen.surplusnumbers == 1 ? message::extranumber : message::extranumbers, surplus.at);
+        p.count = fields + seen.surplusnumbers;
         found.push_back(p);
     } else if (surplus.got != outcome::nothing) {
         found.push_back(inputproblemat(message::surplusentries, surplus.at));
@@ -1442,6 +1470,12 @@ constexpr sentence catalogue[] = {
     {message::surplusentries,
      "{input}:{L}:{C}: more than {entries-word} entries; everything after the {last-entry} "
      "is ignored"},
+    {message::extranumber,
+     "{input}:{L}:{C}: this line holds {N} numbers, one more than an entry; the extra number "
+     "is ignored"},
+    {message::extranumbers,
+     "{input}:{L}:{C}: this line holds {N} numbers, more than the {fields} of an entry; the "
+     "numbers after the {last-entry} entry are ignored"},
     {message::surplustext,
      "{input}:{L}:{C}: '{WORD}' follows the {last-entry} entry; everything after it is "
      "ignored"},
