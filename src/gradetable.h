@@ -40,7 +40,9 @@ enum class message {
     pdffile,
     rtffile,
     htmlfile,
-    notanumber,
+    headingline,
+    wordforkey,
+    wordforgrade,
     notanumberafterone,
     notanumberafter,
     decimalcommaafterone,
@@ -92,6 +94,7 @@ struct problem {
     long long line = 0;             // L
     long long column = 0;           // C
     long long count = 0;            // N, and how many numbers NUMBERS stands for
+    int grade = 0;                  // GRADE: which of its entry's grades, from 1
     unsigned entryset = 0;          // E and ENTRIES: bit e for entry e + 1
     double values[listedvalues]{};  // NUMBER and NUMBERS: the first numbers read
     double value = 0;               // LARGEST and SHOWN

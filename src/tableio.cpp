@@ -801,9 +801,9 @@ struct layout {
     long long fives = 0;     // those that hold an entry's count of numbers
     long long lastline = 0;  // the last line counted, and its count
     int lastcount = 0;
-    long long oddline = 0;    // the line that ends inside an entry, before the
-    int oddcount = 0;         // first line that begins inside one
-    unsigned misaligned = 0;  // bit e: entry e + 1 takes numbers from such a line
+    long long oddline = 0;         // the line that ends inside an entry, before the
+    int oddcount = 0;              // first line that begins inside one
+    unsigned misaligned = 0;       // bit e: entry e + 1 takes numbers from such a line
     bool entryinsideline = false;  // some entry begins after a number on its line
 };
 
@@ -862,9 +862,11 @@ struct findings {
     int numbers = 0;  // stored in the entry rows before reading stopped
     place endat{};    // just after the last of them
     taken stop;       // the extraction in an entry row that stopped reading
-    taken surplus;    // the first extraction after the last entry, if it took anything
-    int surplusnumbers = 0;        // the numbers stored after the last entry
-    int surplusonline = 0;         // those on the line where the surplus starts
+    int stoprow = 0;  // and the cell it was for
+    int stopcolumn = 0;
+    taken surplus;           // the first extraction after the last entry, if it took anything
+    int surplusnumbers = 0;  // the numbers stored after the last entry
+    int surplusonline = 0;   // those on the line where the surplus starts
     outcome surplusend = outcome::nothing;  // what the last extraction after it took
     layout lines;
     taken unshownkey;  // the first key that the table text does not show whole
@@ -904,8 +906,8 @@ bool extraonlastline(const findings& seen)
     bool whole = lines.line == line && lines.numbers == fields + seen.surplusnumbers;
     countline(lines);
     return seen.surplus.got == outcome::stored && seen.surplusend == outcome::nothing &&
-           seen.surplusnumbers < fields && seen.surplusonline == seen.surplusnumbers &&
-           whole && oneentryaline(lines);
+           seen.surplusnumbers < fields && seen.surplusonline == seen.surplusnumbers && whole &&
+           oneentryaline(lines);
 }
 
 void notestored(findings& seen, int column, const taken& t, place after)
@@ -957,14 +959,56 @@ message wordkind(char mark, const quote& whole, bool onenumber)
     return onenumber ? message::notanumberafterone : message::notanumberafter;
 }
 
-// A word that began as a number is quoted whole, from its first byte.
-problem notanumber(const taken& stop, const word& w)
+// Whether the bytes at p begin a number as formatted extraction reads one:
+// a digit, after a sign or a point or both.
+bool startsnumber(const unsigned char* p, const unsigned char* end)
 {
-    if (w.numbers == 0) {
-        problem p = inputproblemat(message::notanumber, stop.at);
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    if (p < end && *p == '.')
+        ++p;
+    return p < end && isdigitbyte(*p);
+}
+
+// Whether line 1, where reading stopped at its first word with nothing
+// read, looks like column headings: no other word on it starts as a number
+// does, and the next line that holds anything starts with one.  Only the
+// block in hand is looked at, and what formatted extraction left unread.
+bool headingsabove(const source& in)
+{
+    const unsigned char* p = in.block + in.next;
+    const unsigned char* end = in.block + in.end;
+    for (bool blank = false; p < end && *p != '\n'; blank = spaces.of[*p] != other, ++p)
+        if (blank && startsnumber(p, end))
+            return false;
+    while (p < end && spaces.of[*p] != other)
+        ++p;
+    return startsnumber(p, end);
+}
+
+// A word where a number belongs: the cell it stands in, and what belongs
+// there, a key or a grade.
+problem wordinslot(const findings& seen)
+{
+    bool key = seen.stopcolumn == 0;
+    problem p = inputproblemat(key ? message::wordforkey : message::wordforgrade, seen.stop.at);
+    settyped(p, seen.stop.text);
+    p.entryset = 1U << seen.stoprow;
+    p.grade = seen.stopcolumn;
+    return p;
+}
+
+// A word that began as a number is quoted whole, from its first byte.
+problem notanumber(const findings& seen, const word& w, const source& in)
+{
+    const taken& stop = seen.stop;
+    if (w.numbers == 0 && seen.numbers == 0 && stop.at.line == 1 && headingsabove(in)) {
+        problem p = inputproblemat(message::headingline, stop.at);
         settyped(p, stop.text);
         return p;
     }
+    if (w.numbers == 0)
+        return wordinslot(seen);
     quote whole = w.text;
     append(whole, stop.text);
     const quote& rest = stop.text;
@@ -1099,7 +1143,7 @@ void noteproblems(const findings& seen, const word& last, const source& in, prob
     if (seen.stop.got == outcome::nonumber && seen.numbers == 0 && seen.savedas != encoding::text)
         found.push_back(inputproblemat(documentmessage(seen.savedas)));
     else if (seen.stop.got == outcome::nonumber)
-        found.push_back(notanumber(seen.stop, last));
+        found.push_back(notanumber(seen, last, in));
     else if (seen.stop.got == outcome::toolarge)
         found.push_back(outofrange(seen.stop));
     else
@@ -1340,7 +1384,7 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
             else if (!failed)
                 notestored(seen, column, t, after);
             else
-                seen.stop = t;
+                seen.stop = t, seen.stoprow = row, seen.stopcolumn = column;
         }
         putmarker(markers);
     }
@@ -1426,9 +1470,17 @@ constexpr sentence catalogue[] = {
     {message::htmlfile,
      "{input}: the file is a web page (HTML), not text; copy the numbers into Notepad or "
      "another text editor, and save them there as {input}; every number counts as 0"},
-    {message::notanumber,
-     "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there and the rest counts "
-     "as 0"},
+    {message::headingline,
+     "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there, so nothing was read "
+     "and every number counts as 0; line 1 looks like column headings: delete it"},
+    {message::wordforkey,
+     "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there and the rest counts as "
+     "0; it stands where entry {E}'s key belongs, and a key is a number, such as a student "
+     "number, not a name"},
+    {message::wordforgrade,
+     "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there and the rest counts as "
+     "0; it stands where entry {E}'s {GRADE} grade belongs, and a grade is a number of "
+     "points, not a letter"},
     {message::notanumberafterone,
      "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBER} was read from its start); reading "
      "stopped there and the rest counts as 0"},
@@ -1783,6 +1835,7 @@ const fact facts[] = {
     {"TARGET", quotedtyped},
     {"KEY", quotedtyped},
     {"ARG", quotedtyped},
+    {"GRADE", [](const problem& p) { return ordinal(p.grade); }},
     {"REASON", [](const problem& p) { return reason(p.error); }},
     {"FOLDER", [](const problem& p) { return escaped(p.folder, false, escapedinfolder); }},
     {"HELP", [](const problem& p) { return p.command; }},

@@ -147,7 +147,9 @@ const readcase readcases[] = {
      "\xEF\xBB\xBFx",
      1,
      {},
-     {"input.txt:1:1: 'x' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:1:1: 'x' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"byte order mark alone",
      "\xEF\xBB\xBF",
      0,
@@ -158,14 +160,74 @@ const readcase readcases[] = {
      1,
      {},
      {"input.txt:1:1: '\\xef\\xbb' is not a number; reading stopped there and the rest counts as "
-      "0"}},
+      "0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"empty file", "", 0, {}, {"input.txt: no entries; every number counts as 0"}},
     {"white space only", " \n\t\n", 1, {}, {"input.txt: no entries; every number counts as 0"}},
+    // A heading line above the numbers; the hint needs line 1 to hold no
+    // number and the next line that holds anything to start with one.
+    {"a heading line above the numbers",
+     "Nr Name Math English Art Music\n" + example,
+     1,
+     {},
+     {"input.txt:1:1: 'Nr' is not a number; reading stopped there, so nothing was read and "
+      "every number counts as 0; line 1 looks like column headings: delete it"}},
+    {"a heading line, blank lines and a signed number after it",
+     "  Key\tGrade\r\n\r\n\t-1 90 80 70 60\n",
+     1,
+     {},
+     {"input.txt:1:3: 'Key' is not a number; reading stopped there, so nothing was read and "
+      "every number counts as 0; line 1 looks like column headings: delete it"}},
+    {"a name as the first key, numbers after it on its line",
+     "Anna 90 80 70 60\nBen 85 75 65 55\n",
+     1,
+     {},
+     {"input.txt:1:1: 'Anna' is not a number; reading stopped there and the rest counts as 0; it "
+      "stands where entry 1's key belongs, and a key is a number, such as a student number, not "
+      "a name"}},
+    {"a name where the second entry's key belongs",
+     "1 90 80 70 60\nAnna 85 75 65 55\n",
+     2,
+     {{1, 90, 80, 70, 60}},
+     {"input.txt:2:1: 'Anna' is not a number; reading stopped there and the rest counts as 0; it "
+      "stands where entry 2's key belongs, and a key is a number, such as a student number, not "
+      "a name"}},
+    {"words on line 1 and a word at the start of line 2 are no heading",
+     "Name Math\nAnna 90 80 70 60\n",
+     1,
+     {},
+     {"input.txt:1:1: 'Name' is not a number; reading stopped there and the rest counts as 0; it "
+      "stands where entry 1's key belongs, and a key is a number, such as a student number, not "
+      "a name"}},
+    {"a heading on line 2 is a word where a key belongs",
+     "\nNr Name\n1 90 80 70 60\n",
+     1,
+     {},
+     {"input.txt:2:1: 'Nr' is not a number; reading stopped there and the rest counts as 0; it "
+      "stands where entry 1's key belongs, and a key is a number, such as a student number, not "
+      "a name"}},
+    {"letter grades",
+     "1 A B+ C A\n",
+     1,
+     {{1}},
+     {"input.txt:1:3: 'A' is not a number; reading stopped there and the rest counts as 0; it "
+      "stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
+    {"a word where the last grade of the last entry belongs",
+     example.substr(0, example.rfind("65")) + "x\n",
+     5,
+     examplewith(4, {{5, 95, 85, 75}}),
+     {"input.txt:5:12: 'x' is not a number; reading stopped there and the rest counts as 0; it "
+      "stands where entry 5's fourth grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"letter for the third number of the second line",
      "1 90 80 70 60\n2 85 x 65 55\n3 100 90 80 70\n",
      2,
      {{1, 90, 80, 70, 60}, {2, 85}},
-     {"input.txt:2:6: 'x' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:2:6: 'x' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 2's second grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"fractions and exponents",
      example.substr(0, example.rfind("5 95")) + "5 85.5 9.25e1 -0.5 1E-3\n",
      6,
@@ -230,12 +292,16 @@ const readcase readcases[] = {
      "1 2 1e",
      1,
      {{1, 2}},
-     {"input.txt:1:5: '1e' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:1:5: '1e' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's second grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"exponent sign without digits",
      "1e+ 2",
      1,
      {},
-     {"input.txt:1:1: '1e+' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:1:1: '1e+' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"hexadecimal stops at the x",
      "0x10",
      1,
@@ -246,12 +312,16 @@ const readcase readcases[] = {
      "1 inf",
      1,
      {{1}},
-     {"input.txt:1:3: 'inf' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:1:3: 'inf' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"lone sign",
      "- 5",
      1,
      {},
-     {"input.txt:1:1: '-' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:1:1: '-' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"second point starts the next number",
      "1.2.3 4",
      1,
@@ -291,34 +361,44 @@ const readcase readcases[] = {
      1,
      {{7}},
      {R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number; )"
-      "reading stopped there and the rest counts as 0"}},
+      "reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"printable utf-8 shows as it is",
      "1 M\xc3\xbcller",
      1,
      {{1}},
      {"input.txt:1:3: 'M\xc3\xbcller' is not a number; reading stopped there and the rest counts "
-      "as 0"}},
+      "as 0"
+      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"controls, invisible characters and invalid utf-8 show as escapes",
      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
      "x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f",
      1,
      {},
      {R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80)"
-      R"(\xe2\x80\xa8\x7f' is not a number; reading stopped there and the rest counts as 0)"}},
+      R"(\xe2\x80\xa8\x7f' is not a number; reading stopped there and the rest counts as 0)"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"more invisible characters and bytes that are no utf-8",
      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
      "\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
      1,
      {},
      {R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a )"
-      "number; reading stopped there and the rest counts as 0"}},
+      "number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"the characters just outside the escaped ranges show as they are",
      // U+00A0, U+200A, U+2010, U+2027, U+202F, U+2065, U+2070
      "\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xb0",
      1,
      {},
      {"input.txt:1:1: '\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81"
-      "\xb0' is not a number; reading stopped there and the rest counts as 0"}},
+      "\xb0' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"the first characters of each length of utf-8 show as they are",
      // U+0800, U+0905, U+10000, U+1F600, U+E01EF (the last character assigned before
      // the planes of private use)
@@ -326,43 +406,57 @@ const readcase readcases[] = {
      1,
      {},
      {"input.txt:1:1: '\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf3\xa0\x87"
-      "\xaf' is not a number; reading stopped there and the rest counts as 0"}},
+      "\xaf' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"the first c1 control shows as an escape",
      "x\xc2\x80",
      1,
      {},
      {R"(input.txt:1:1: 'x\xc2\x80' is not a number; reading stopped there and the rest counts )"
-      "as 0"}},
+      "as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"a byte that is no utf-8 in a shortened word is escaped, not taken for its end",
      "1 \xc3x" + std::string(24, 'a'),
      1,
      {{1}},
      {R"(input.txt:1:3: '\xc3x)" + std::string(22, 'a') +
-      "...' is not a number; reading stopped there and the rest counts as 0"}},
+      "...' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"the last characters of the escaped ranges show as escapes",
      "\xc2\x9f\xe2\x81\xa9",  // U+009F, U+2069
      1,
      {},
      {R"(input.txt:1:1: '\xc2\x9f\xe2\x81\xa9' is not a number; reading stopped there and the )"
-      "rest counts as 0"}},
+      "rest counts as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"a shortened word is cut between characters",
      "1 " + std::string(22, 'a') + "\xc3\xbc\xc3\xbc",
      1,
      {{1}},
      {"input.txt:1:3: '" + std::string(22, 'a') +
-      "\xc3\xbc...' is not a number; reading stopped there and the rest counts as 0"}},
+      "\xc3\xbc...' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"a word of exactly the quoted length is not shortened",
      "1 " + std::string(24, 'a'),
      1,
      {{1}},
      {"input.txt:1:3: '" + std::string(24, 'a') +
-      "' is not a number; reading stopped there and the rest counts as 0"}},
+      "' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"a word that ends inside a character shows its bytes",
      "1 a\xe2\x82",
      1,
      {{1}},
      {R"(input.txt:1:3: 'a\xe2\x82' is not a number; reading stopped there and the rest counts )"
-      "as 0"}},
+      "as 0"
+      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
     {"number too large",
      "1 2 1e400 4 5",
      1,
@@ -625,7 +719,9 @@ const readcase readcases[] = {
      1,
      {},
      {R"(input.txt:1:2: '\x00-\x00' is not a number; reading stopped there and the rest counts )"
-      "as 0"}},
+      "as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"a letter in the first 32 bytes is no utf-16 of numbers",
      utf16("1 2 3 4 5 6 7 x", true),
      1,
@@ -704,18 +800,24 @@ const readcase readcases[] = {
      "PK 1 90 80 70 60\n",
      1,
      {},
-     {"input.txt:1:1: 'PK' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:1:1: 'PK' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"text that starts with a brace is text",
      "{1 90 80 70 60}\n",
      1,
      {},
-     {"input.txt:1:1: '{1' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:1:1: '{1' is not a number; reading stopped there and the rest counts as 0"
+      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
+      "not a name"}},
     {"a signature after a number is a word like any other",
      "1 PK\x03\x04",
      1,
      {{1}},
      {"input.txt:1:3: 'PK\\x03\\x04' is not a number; reading stopped there and the rest "
-      "counts as 0"}},
+      "counts as 0"
+      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
 // Only Windows ends a file at a Ctrl-Z.
 #ifdef _WIN32
     {"ctrl-z ends the file",
@@ -757,7 +859,9 @@ const readcase readcases[] = {
      "1 x\x1a 5",
      1,
      {{1}},
-     {"input.txt:1:3: 'x' is not a number; reading stopped there and the rest counts as 0"}},
+     {"input.txt:1:3: 'x' is not a number; reading stopped there and the rest counts as 0; it "
+      "stands where entry 1's first grade belongs, and a grade is a number of points, not a "
+      "letter"}},
 #else
     {"ctrl-z is a byte like any other",
      "1 2 3\x1a 4 5",
@@ -949,6 +1053,7 @@ std::regex pattern(const std::string& listed)
         {"C", "[0-9]+"},
         {"N", "[0-9]+"},
         {"E", "[0-9]+"},
+        {"GRADE", "(first|second|third|fourth)"},
         {"ENTRIES", "[0-9]+( to [0-9]+|(, [0-9]+)* and [0-9]+)"},
         {"NUMBER", "[^ ,]+"},
         {"NUMBERS", "[^ ,]+(, [^ ,]+)* and [^ ,]+( more)?"},
@@ -1367,7 +1472,8 @@ TEST(escaping, everyCodePointOnEveryPath)
     const std::vector<coderange> hidden = hiddenranges();
     ASSERT_GE(hidden.size(), 30U) << "src/hidden.inc was not read";
     std::vector<textpath> quotes = {
-        {made(message::notanumber, [](problem&) {}), &problem::typed, "'", "' is not"},
+        {made(message::wordforkey, [](problem& p) { p.entryset = 1; }), &problem::typed, "'",
+         "' is not"},
         {made(message::ignoredargument, [](problem&) {}), &problem::typed, "'", "':"},
     };
     std::vector<textpath> folders = {
