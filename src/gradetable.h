@@ -100,6 +100,7 @@ struct problem {
     double value = 0;               // LARGEST and SHOWN
     std::string typed;              // WORD, NAME, TARGET, KEY, ARG: as typed, quoted when shown
     bool cut = false;               // typed is only the start of the text
+    std::string mark;               // MARK: the character that ended a number
     int error = 0;                  // REASON: an errno
     std::string folder;             // FOLDER: the working folder's name
     std::string command;            // HELP: the command that shows the help

@@ -998,6 +998,23 @@ problem wordinslot(const findings& seen)
     return p;
 }
 
+// The character that ended a number: its UTF-8 bytes, or the one byte
+// that is none.
+std::string firstcharacter(const quote& rest)
+{
+    if (rest.size == 0)
+        return "";
+    std::size_t length = 1;
+    auto lead = static_cast<unsigned char>(rest.text[0]);
+    if (lead >= 0xc2 && lead <= 0xf4)
+        length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    std::size_t continued = 1;
+    while (continued < length && continued < rest.size &&
+           (static_cast<unsigned char>(rest.text[continued]) & 0xc0) == 0x80)
+        ++continued;
+    return std::string(rest.text, continued == length ? length : 1);
+}
+
 // A word that began as a number is quoted whole, from its first byte.
 problem notanumber(const findings& seen, const word& w, const source& in)
 {
@@ -1017,6 +1034,7 @@ problem notanumber(const findings& seen, const word& w, const source& in)
                     : '\0';
     problem p = inputproblemat(wordkind(mark, whole, w.numbers == 1), w.at);
     settyped(p, whole);
+    p.mark = firstcharacter(rest);
     p.count = w.numbers;
     std::copy(std::begin(w.values), std::end(w.values), p.values);
     return p;
@@ -1483,10 +1501,12 @@ constexpr sentence catalogue[] = {
      "points, not a letter"},
     {message::notanumberafterone,
      "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBER} was read from its start); reading "
-     "stopped there and the rest counts as 0"},
+     "stopped there and the rest counts as 0; '{MARK}' ends the number: write the number "
+     "alone, with nothing stuck to it"},
     {message::notanumberafter,
      "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBERS} were read from its start); "
-     "reading stopped there and the rest counts as 0"},
+     "reading stopped there and the rest counts as 0; '{MARK}' ends the number: write each "
+     "number alone, with nothing stuck to it"},
     {message::decimalcommaafterone,
      "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBER} was read from its start; numbers "
      "take '.' as the decimal point); reading stopped there and the rest counts as 0"},
@@ -1834,6 +1854,7 @@ const fact facts[] = {
     {"NAME", quotedname},
     {"TARGET", quotedtyped},
     {"KEY", quotedtyped},
+    {"MARK", [](const problem& p) { return escaped(p.mark, false, "'\\"); }},
     {"ARG", quotedtyped},
     {"GRADE", [](const problem& p) { return ordinal(p.grade); }},
     {"REASON", [](const problem& p) { return reason(p.error); }},

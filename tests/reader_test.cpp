@@ -207,6 +207,42 @@ const readcase readcases[] = {
      {"input.txt:2:1: 'Nr' is not a number; reading stopped there and the rest counts as 0; it "
       "stands where entry 1's key belongs, and a key is a number, such as a student number, not "
       "a name"}},
+    // Something stuck to a number: the character that ends it is named.
+    {"a percent sign after a grade",
+     "1 85% 80 70 60\n",
+     1,
+     {{1, 85}},
+     {"input.txt:1:3: '85%' is not a number (85 was read from its start); reading stopped there "
+      "and the rest counts as 0; '%' ends the number: write the number alone, with nothing "
+      "stuck to it"}},
+    {"a time",
+     "1 8:30 80 70 60\n",
+     1,
+     {{1, 8}},
+     {"input.txt:1:3: '8:30' is not a number (8 was read from its start); reading stopped there "
+      "and the rest counts as 0; ':' ends the number: write the number alone, with nothing "
+      "stuck to it"}},
+    {"a fraction",
+     "1 1/2 80 70 60\n",
+     1,
+     {{1, 1}},
+     {"input.txt:1:3: '1/2' is not a number (1 was read from its start); reading stopped there "
+      "and the rest counts as 0; '/' ends the number: write the number alone, with nothing "
+      "stuck to it"}},
+    {"a character of several bytes is named whole",
+     "1 85\xe2\x82\xac 80\n",
+     1,
+     {{1, 85}},
+     {"input.txt:1:3: '85\xe2\x82\xac' is not a number (85 was read from its start); reading "
+      "stopped there and the rest counts as 0; '\xe2\x82\xac' ends the number: write the number "
+      "alone, with nothing stuck to it"}},
+    {"a quote after a number is escaped where it is named",
+     "1 85' 80\n",
+     1,
+     {{1, 85}},
+     {"input.txt:1:3: '85\\x27' is not a number (85 was read from its start); reading stopped "
+      "there and the rest counts as 0; '\\x27' ends the number: write the number alone, with "
+      "nothing stuck to it"}},
     {"letter grades",
      "1 A B+ C A\n",
      1,
@@ -287,7 +323,8 @@ const readcase readcases[] = {
      1,
      {{12}},
      {"input.txt:1:1: '12abc' is not a number (12 was read from its start); reading stopped there "
-      "and the rest counts as 0"}},
+      "and the rest counts as 0"
+      "; 'a' ends the number: write the number alone, with nothing stuck to it"}},
     {"exponent without digits",
      "1 2 1e",
      1,
@@ -307,7 +344,8 @@ const readcase readcases[] = {
      1,
      {{0}},
      {"input.txt:1:1: '0x10' is not a number (0 was read from its start); reading stopped there "
-      "and the rest counts as 0"}},
+      "and the rest counts as 0"
+      "; 'x' ends the number: write the number alone, with nothing stuck to it"}},
     {"infinity is not a number",
      "1 inf",
      1,
@@ -331,7 +369,8 @@ const readcase readcases[] = {
       "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
     aftertwonumbers("two numbers read from one word are named with and", "x",
                     "input.txt:1:1: '1.2.3x' is not a number (1.2 and 0.3 were read from its "
-                    "start); reading stopped there and the rest counts as 0"),
+                    "start); reading stopped there and the rest counts as 0; 'x' ends the "
+                    "number: write each number alone, with nothing stuck to it"),
     aftertwonumbers("a decimal comma after two numbers read from one word", ",5",
                     "input.txt:1:1: '1.2.3,5' is not a number (1.2 and 0.3 were read from its "
                     "start; numbers take '.' as the decimal point); reading stopped there and "
@@ -349,13 +388,15 @@ const readcase readcases[] = {
      2,
      {{1.2, 0.3, 0.4, 0.5, 0.6}},
      {"input.txt:1:1: '1.2.3.4.5.6x' is not a number (1.2, 0.3, 0.4 and 2 more were read from "
-      "its start); reading stopped there and the rest counts as 0"}},
+      "its start); reading stopped there and the rest counts as 0"
+      "; 'x' ends the number: write each number alone, with nothing stuck to it"}},
     {"a time is no number",
      "8:30",
      1,
      {{8}},
      {"input.txt:1:1: '8:30' is not a number (8 was read from its start); reading stopped there "
-      "and the rest counts as 0"}},
+      "and the rest counts as 0"
+      "; ':' ends the number: write the number alone, with nothing stuck to it"}},
     {"long word is shortened and escaped",
      "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz",
      1,
@@ -474,7 +515,8 @@ const readcase readcases[] = {
      3,
      examplewith(2, {{3, 100, 8}}),
      {"input.txt:3:7: '8O' is not a number (8 was read from its start); reading stopped there and "
-      "the rest counts as 0"}},
+      "the rest counts as 0"
+      "; 'O' ends the number: write the number alone, with nothing stuck to it"}},
     {"decimal comma",
      "1 90 80 70 60\n2 75,5 75 65 55\n",
      2,
@@ -517,13 +559,15 @@ const readcase readcases[] = {
      1,
      {{1, 75}},
      {"input.txt:1:3: '75;' is not a number (75 was read from its start); reading stopped there "
-      "and the rest counts as 0"}},
+      "and the rest counts as 0"
+      "; ';' ends the number: write the number alone, with nothing stuck to it"}},
     {"comma without a digit after it is no decimal comma",
      "1 75,x",
      1,
      {{1, 75}},
      {"input.txt:1:3: '75,x' is not a number (75 was read from its start); reading stopped there "
-      "and the rest counts as 0"}},
+      "and the rest counts as 0"
+      "; ',' ends the number: write the number alone, with nothing stuck to it"}},
     {"missing grade in a line shifts every later entry, named before the end it causes",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      5,
@@ -727,7 +771,8 @@ const readcase readcases[] = {
      1,
      {{1}},
      {R"(input.txt:1:1: '1\x00' is not a number (1 was read from its start); reading stopped )"
-      "there and the rest counts as 0"}},
+      "there and the rest counts as 0"
+      "; '\\x00' ends the number: write the number alone, with nothing stuck to it"}},
     {"what follows the first 32 bytes is not looked at",
      utf16("1 2 3 4 5 6 7 8 x", true),
      1,
@@ -740,7 +785,8 @@ const readcase readcases[] = {
      1,
      {{1}},
      {"input.txt:1:1: '1\\x00' is not a number (1 was read from its start); reading stopped "
-      "there and the rest counts as 0"}},
+      "there and the rest counts as 0"
+      "; '\\x00' ends the number: write the number alone, with nothing stuck to it"}},
     {"utf-16 little-endian",
      "\xff\xfe" + utf16("1 2", true),
      1,
@@ -868,7 +914,8 @@ const readcase readcases[] = {
      1,
      {{1, 2, 3}},
      {"input.txt:1:5: '3\\x1a' is not a number (3 was read from its start); reading stopped "
-      "there and the rest counts as 0"}},
+      "there and the rest counts as 0"
+      "; '\\x1a' ends the number: write the number alone, with nothing stuck to it"}},
 #endif
     longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
                9007199254740992.0),
@@ -1054,6 +1101,7 @@ std::regex pattern(const std::string& listed)
         {"N", "[0-9]+"},
         {"E", "[0-9]+"},
         {"GRADE", "(first|second|third|fourth)"},
+        {"MARK", "[^']+"},
         {"ENTRIES", "[0-9]+( to [0-9]+|(, [0-9]+)* and [0-9]+)"},
         {"NUMBER", "[^ ,]+"},
         {"NUMBERS", "[^ ,]+(, [^ ,]+)* and [^ ,]+( more)?"},
@@ -1171,9 +1219,11 @@ const messagecase messagecases[] = {
               p.values[0] = 1.2;
               p.values[1] = 0.3;
               p.values[2] = 0.4;
+              p.mark = "x";
           }),
      "input.txt:2:7: '1.2.3.4x' is not a number (1.2, 0.3, 0.4 and 1 more were read from its "
-     "start); reading stopped there and the rest counts as 0"},
+     "start); reading stopped there and the rest counts as 0; 'x' ends the number: write each "
+     "number alone, with nothing stuck to it"},
     {"two entries", shiftedentries(0x3),
      "input.txt:1: this line holds 3 numbers, not 5, so entries 1 and 2 do not line up with "
      "the lines; entries are read five numbers at a time, whatever the lines"},
