@@ -51,6 +51,7 @@ enum class message {
     commasafter,
     semicolonsafterone,
     semicolonsafter,
+    quotedfields,
     outofrange,
     endsinsideentry,
     fewentries,

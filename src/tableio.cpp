@@ -947,12 +947,13 @@ int commasbetweendigits(const quote& q)
 
 // What a word that began as a number is: after the numbers read, a comma
 // and a digit are a decimal comma, unless more such commas follow: then
-// they separate numbers, as a semicolon and a digit always do.
-message wordkind(char mark, const quote& whole, bool onenumber)
+// they separate numbers, as a semicolon and a digit always do, and as a
+// comma at the word's end does where a number follows after blanks.
+message wordkind(char mark, const quote& whole, bool onenumber, bool spaced)
 {
     if (mark == ';')
         return onenumber ? message::semicolonsafterone : message::semicolonsafter;
-    if (mark == ',' && commasbetweendigits(whole) >= 2)
+    if (mark == ',' && (spaced || commasbetweendigits(whole) >= 2))
         return onenumber ? message::commasafterone : message::commasafter;
     if (mark == ',')
         return onenumber ? message::decimalcommaafterone : message::decimalcommaafter;
@@ -984,6 +985,27 @@ bool headingsabove(const source& in)
     while (p < end && spaces.of[*p] != other)
         ++p;
     return startsnumber(p, end);
+}
+
+// Whether the next word on the line, after the blanks that formatted
+// extraction has not yet read, starts as a number does.
+bool numberfollows(const source& in)
+{
+    const unsigned char* p = in.block + in.next;
+    const unsigned char* end = in.block + in.end;
+    while (p < end && spaces.of[*p] == blank)
+        ++p;
+    return startsnumber(p, end);
+}
+
+// A word of numbers in double quotes, as a spreadsheet saves CSV text:
+// "1","90" or "1";"90".
+bool quotedfields(const quote& q)
+{
+    std::string_view text(q.text, q.size);
+    return text.size() >= 3 && text[0] == '"' && isdigitbyte(static_cast<unsigned char>(text[1])) &&
+           (text.find("\",\"") != std::string_view::npos ||
+            text.find("\";\"") != std::string_view::npos);
 }
 
 // A word where a number belongs: the cell it stands in, and what belongs
@@ -1024,15 +1046,22 @@ problem notanumber(const findings& seen, const word& w, const source& in)
         settyped(p, stop.text);
         return p;
     }
+    if (w.numbers == 0 && quotedfields(stop.text)) {
+        problem p = inputproblemat(message::quotedfields, stop.at);
+        settyped(p, stop.text);
+        return p;
+    }
     if (w.numbers == 0)
         return wordinslot(seen);
     quote whole = w.text;
     append(whole, stop.text);
     const quote& rest = stop.text;
-    char mark = rest.size >= 2 && isdigitbyte(static_cast<unsigned char>(rest.text[1]))
+    bool separator = rest.size >= 1 && (rest.text[0] == ',' || rest.text[0] == ';');
+    bool spaced = separator && rest.size == 1 && !rest.more && numberfollows(in);
+    char mark = spaced || (rest.size >= 2 && isdigitbyte(static_cast<unsigned char>(rest.text[1])))
                     ? rest.text[0]
                     : '\0';
-    problem p = inputproblemat(wordkind(mark, whole, w.numbers == 1), w.at);
+    problem p = inputproblemat(wordkind(mark, whole, w.numbers == 1, spaced), w.at);
     settyped(p, whole);
     p.mark = firstcharacter(rest);
     p.count = w.numbers;
@@ -1514,21 +1543,32 @@ constexpr sentence catalogue[] = {
      "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBERS} were read from its start; "
      "numbers take '.' as the decimal point); reading stopped there and the rest counts as 0"},
     {message::commasafterone,
-     "{input}:{L}:{C}: '{WORD}' is numbers separated by commas ({NUMBER} was read from its "
-     "start; numbers are separated by white space); reading stopped there and the rest "
-     "counts as 0"},
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by commas ({NUMBER} was read from its start; "
+     "numbers are separated by white space); reading stopped there and the rest counts as 0; "
+     "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
+     "as it is"},
     {message::commasafter,
      "{input}:{L}:{C}: '{WORD}' is numbers separated by commas ({NUMBERS} were read from its "
-     "start; numbers are separated by white space); reading stopped there and the rest "
-     "counts as 0"},
+     "start; "
+     "numbers are separated by white space); reading stopped there and the rest counts as 0; "
+     "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
+     "as it is"},
     {message::semicolonsafterone,
-     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBER} was read from "
-     "its start; numbers are separated by white space); reading stopped there and the rest "
-     "counts as 0"},
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBER} was read from its "
+     "start; "
+     "numbers are separated by white space); reading stopped there and the rest counts as 0; "
+     "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
+     "as it is"},
     {message::semicolonsafter,
-     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBERS} were read from "
-     "its start; numbers are separated by white space); reading stopped there and the rest "
-     "counts as 0"},
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBERS} were read from its "
+     "start; "
+     "numbers are separated by white space); reading stopped there and the rest counts as 0; "
+     "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
+     "as it is"},
+    {message::quotedfields,
+     "{input}:{L}:{C}: '{WORD}' is numbers in quotes, as a spreadsheet saves them in CSV "
+     "text; reading stopped there and the rest counts as 0; save the sheet as text separated "
+     "by tabs, the type Text (Tab delimited), which is read as it is"},
     {message::outofrange,
      "{input}:{L}:{C}: '{WORD}' is out of range; it counts as {LARGEST}, reading stopped "
      "there and the rest counts as 0"},

@@ -378,11 +378,15 @@ const readcase readcases[] = {
     aftertwonumbers("commas after two numbers read from one word", ",4,5",
                     "input.txt:1:1: '1.2.3,4,5' is numbers separated by commas (1.2 and 0.3 "
                     "were read from its start; numbers are separated by white space); reading "
-                    "stopped there and the rest counts as 0"),
+                    "stopped there and the rest counts as 0"
+                    "; save the sheet as text separated by tabs, the type Text (Tab delimited), "
+                    "which is read as it is"),
     aftertwonumbers("a semicolon after two numbers read from one word", ";4",
                     "input.txt:1:1: '1.2.3;4' is numbers separated by semicolons (1.2 and 0.3 "
                     "were read from its start; numbers are separated by white space); reading "
-                    "stopped there and the rest counts as 0"),
+                    "stopped there and the rest counts as 0"
+                    "; save the sheet as text separated by tabs, the type Text (Tab delimited), "
+                    "which is read as it is"),
     {"of five numbers read from one word, three are named",
      "1.2.3.4.5.6x",
      2,
@@ -528,32 +532,94 @@ const readcase readcases[] = {
      1,
      {{1}},
      {"input.txt:1:1: '1,90,80,70,60' is numbers separated by commas (1 was read from its start; "
-      "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
+      "numbers are separated by white space); reading stopped there and the rest counts as 0"
+      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
+      "it is"}},
     {"two commas between numbers separate them",
      "1,5,5",
      1,
      {{1}},
      {"input.txt:1:1: '1,5,5' is numbers separated by commas (1 was read from its start; "
-      "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
+      "numbers are separated by white space); reading stopped there and the rest counts as 0"
+      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
+      "it is"}},
+    // CSV text as spreadsheets export it: blanks after the separators, and
+    // fields in quotes.
+    {"commas and blanks between numbers",
+     "1, 90, 80, 70, 60\n",
+     1,
+     {{1}},
+     {"input.txt:1:1: '1,' is numbers separated by commas (1 was read from its start; numbers "
+      "are separated by white space); reading stopped there and the rest counts as 0; save the "
+      "sheet as text separated by tabs, the type Text (Tab delimited), which is read as it is"}},
+    {"semicolons and blanks between numbers",
+     "1;\t90; 80; 70; 60\n",
+     1,
+     {{1}},
+     {"input.txt:1:1: '1;' is numbers separated by semicolons (1 was read from its start; "
+      "numbers are separated by white space); reading stopped there and the rest counts as 0; "
+      "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
+      "as it is"}},
+    {"a comma at the end of a line is no separator",
+     "1 90 80 70 60,\n2 85 75 65 55\n",
+     2,
+     {{1, 90, 80, 70, 60}},
+     {"input.txt:1:12: '60,' is not a number (60 was read from its start); reading stopped "
+      "there and the rest counts as 0; ',' ends the number: write the number alone, with "
+      "nothing stuck to it"}},
+    {"a comma and a word after it is no separator",
+     "1 90, x\n",
+     1,
+     {{1, 90}},
+     {"input.txt:1:3: '90,' is not a number (90 was read from its start); reading stopped "
+      "there and the rest counts as 0; ',' ends the number: write the number alone, with "
+      "nothing stuck to it"}},
+    {"numbers in quotes separated by commas",
+     "\"1\",\"90\",\"80\",\"70\",\"60\"\r\n",
+     1,
+     {},
+     {"input.txt:1:1: '\"1\",\"90\",\"80\",\"70\",\"60\"' is numbers in quotes, as a spreadsheet "
+      "saves them in CSV text; reading stopped there and the rest counts as 0; save the sheet "
+      "as text separated by tabs, the type Text (Tab delimited), which is read as it is"}},
+    {"numbers in quotes separated by semicolons",
+     "\"1\";\"90\";\"80\"\n",
+     1,
+     {},
+     {"input.txt:1:1: '\"1\";\"90\";\"80\"' is numbers in quotes, as a spreadsheet saves them in "
+      "CSV text; reading stopped there and the rest counts as 0; save the sheet as text "
+      "separated by tabs, the type Text (Tab delimited), which is read as it is"}},
+    {"one number in quotes is a word where a key belongs",
+     "\"1\" 90\n",
+     1,
+     {},
+     {"input.txt:1:1: '\"1\"' is not a number; reading stopped there and the rest counts as 0; it "
+      "stands where entry 1's key belongs, and a key is a number, such as a student number, not "
+      "a name"}},
     {"decimal commas between numbers",
      "1 2,5,3,5",
      1,
      {{1, 2}},
      {"input.txt:1:3: '2,5,3,5' is numbers separated by commas (2 was read from its start; "
-      "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
+      "numbers are separated by white space); reading stopped there and the rest counts as 0"
+      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
+      "it is"}},
     {"semicolons between numbers",
      "1;90;80;70;60\n",
      1,
      {{1}},
      {"input.txt:1:1: '1;90;80;70;60' is numbers separated by semicolons (1 was read from its "
       "start; numbers are separated by white space); reading stopped there and the rest counts "
-      "as 0"}},
+      "as 0"
+      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
+      "it is"}},
     {"one semicolon between numbers",
      "1 75;5",
      1,
      {{1, 75}},
      {"input.txt:1:3: '75;5' is numbers separated by semicolons (75 was read from its start; "
-      "numbers are separated by white space); reading stopped there and the rest counts as 0"}},
+      "numbers are separated by white space); reading stopped there and the rest counts as 0"
+      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
+      "it is"}},
     {"semicolon without a digit after it",
      "1 75;",
      1,
