@@ -305,6 +305,36 @@ encoding readencoding(source& in)
     return documentkind(in.block, in.end);
 }
 
+// One UTF-8 character: its length in bytes (0 where the bytes are not
+// one) and its code; cut when the text ends inside it.
+struct utf8char {
+    std::size_t length;
+    char32_t code;
+    bool cut;
+};
+
+utf8char decodeutf8(const unsigned char* p, std::size_t left)
+{
+    unsigned char c = p[0];
+    if (c < 0x80)
+        return {1, c, false};
+    if (c < 0xc2 || c > 0xf4)
+        return {0, 0, false};
+    std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+    char32_t code = c & (0x7fU >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == left)
+            return {0, 0, true};
+        if ((p[i] & 0xc0) != 0x80)
+            return {0, 0, false};
+        code = code << 6 | (p[i] & 0x3fU);
+    }
+    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are no UTF-8
+    if (code < least[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
+        return {0, 0, false};
+    return {length, code, false};
+}
+
 // A non-blocking descriptor that is full refuses a write with EAGAIN; the
 // program waits until it takes more, as a blocking one would.
 #ifdef _WIN32
@@ -960,6 +990,36 @@ message wordkind(char mark, const quote& whole, bool onenumber, bool spaced)
     return onenumber ? message::notanumberafterone : message::notanumberafter;
 }
 
+// The character that ended a number: its UTF-8 bytes, or the one byte
+// that is none.
+std::string firstcharacter(const quote& q)
+{
+    if (q.size == 0)
+        return "";
+    utf8char u = decodeutf8(reinterpret_cast<const unsigned char*>(q.text), q.size);
+    return std::string(q.text, u.length != 0 ? u.length : 1);
+}
+
+char32_t firstcode(const quote& q)
+{
+    return q.size != 0 ? decodeutf8(reinterpret_cast<const unsigned char*>(q.text), q.size).code
+                       : 0;
+}
+
+// The spaces that look like the ordinary one (Unicode's Zs but U+0020):
+// copied from a web page or a word processor, they end a number.
+bool specialspace(char32_t code)
+{
+    return code == 0xa0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200a) || code == 0x202f ||
+           code == 0x205f || code == 0x3000;
+}
+
+// Digits and signs that an input method types full width: ０ to ９, ＋, －, ．
+bool fullwidth(char32_t code)
+{
+    return (code >= 0xff10 && code <= 0xff19) || code == 0xff0b || code == 0xff0d || code == 0xff0e;
+}
+
 // Whether the bytes at p begin a number as formatted extraction reads one:
 // a digit, after a sign or a point or both.
 bool startsnumber(const unsigned char* p, const unsigned char* end)
@@ -1013,28 +1073,17 @@ bool quotedfields(const quote& q)
 problem wordinslot(const findings& seen)
 {
     bool key = seen.stopcolumn == 0;
-    problem p = inputproblemat(key ? message::wordforkey : message::wordforgrade, seen.stop.at);
+    char32_t first = firstcode(seen.stop.text);
+    message kind = specialspace(first) ? message::spaceword
+                   : fullwidth(first)  ? message::fullwidthword
+                   : key               ? message::wordforkey
+                                       : message::wordforgrade;
+    problem p = inputproblemat(kind, seen.stop.at);
     settyped(p, seen.stop.text);
+    p.mark = firstcharacter(seen.stop.text);
     p.entryset = 1U << seen.stoprow;
     p.grade = seen.stopcolumn;
     return p;
-}
-
-// The character that ended a number: its UTF-8 bytes, or the one byte
-// that is none.
-std::string firstcharacter(const quote& rest)
-{
-    if (rest.size == 0)
-        return "";
-    std::size_t length = 1;
-    auto lead = static_cast<unsigned char>(rest.text[0]);
-    if (lead >= 0xc2 && lead <= 0xf4)
-        length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-    std::size_t continued = 1;
-    while (continued < length && continued < rest.size &&
-           (static_cast<unsigned char>(rest.text[continued]) & 0xc0) == 0x80)
-        ++continued;
-    return std::string(rest.text, continued == length ? length : 1);
 }
 
 // A word that began as a number is quoted whole, from its first byte.
@@ -1061,7 +1110,11 @@ problem notanumber(const findings& seen, const word& w, const source& in)
     char mark = spaced || (rest.size >= 2 && isdigitbyte(static_cast<unsigned char>(rest.text[1])))
                     ? rest.text[0]
                     : '\0';
-    problem p = inputproblemat(wordkind(mark, whole, w.numbers == 1, spaced), w.at);
+    bool onenumber = w.numbers == 1;
+    message kind = wordkind(mark, whole, onenumber, spaced);
+    if (specialspace(firstcode(rest)))
+        kind = onenumber ? message::spaceafterone : message::spaceafter;
+    problem p = inputproblemat(kind, w.at);
     settyped(p, whole);
     p.mark = firstcharacter(rest);
     p.count = w.numbers;
@@ -1528,6 +1581,12 @@ constexpr sentence catalogue[] = {
      "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there and the rest counts as "
      "0; it stands where entry {E}'s {GRADE} grade belongs, and a grade is a number of "
      "points, not a letter"},
+    {message::spaceword,
+     "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there and the rest counts as "
+     "0; '{MARK}' is a special space, such as a no-break space: type an ordinary space"},
+    {message::fullwidthword,
+     "{input}:{L}:{C}: '{WORD}' is not a number; reading stopped there and the rest counts as "
+     "0; '{MARK}' is a full-width character: type digits and signs in half-width"},
     {message::notanumberafterone,
      "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBER} was read from its start); reading "
      "stopped there and the rest counts as 0; '{MARK}' ends the number: write the number "
@@ -1536,6 +1595,14 @@ constexpr sentence catalogue[] = {
      "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBERS} were read from its start); "
      "reading stopped there and the rest counts as 0; '{MARK}' ends the number: write each "
      "number alone, with nothing stuck to it"},
+    {message::spaceafterone,
+     "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBER} was read from its start); reading "
+     "stopped there and the rest counts as 0; '{MARK}' is a special space, such as a "
+     "no-break space: type an ordinary space"},
+    {message::spaceafter,
+     "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBERS} were read from its start); "
+     "reading stopped there and the rest counts as 0; '{MARK}' is a special space, such as a "
+     "no-break space: type an ordinary space"},
     {message::decimalcommaafterone,
      "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBER} was read from its start; numbers "
      "take '.' as the decimal point); reading stopped there and the rest counts as 0"},
@@ -1712,39 +1779,10 @@ const buildword buildwords[] = {
     {"precision-word", [] { return numberword(precision); }},
 };
 
-// One UTF-8 character: its length in bytes (0 where the bytes are not
-// one) and its code; cut when the text ends inside it.
-struct utf8char {
-    std::size_t length;
-    char32_t code;
-    bool cut;
-};
-
-utf8char decodeutf8(const unsigned char* p, std::size_t left)
-{
-    unsigned char c = p[0];
-    if (c < 0x80)
-        return {1, c, false};
-    if (c < 0xc2 || c > 0xf4)
-        return {0, 0, false};
-    std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
-    char32_t code = c & (0x7fU >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == left)
-            return {0, 0, true};
-        if ((p[i] & 0xc0) != 0x80)
-            return {0, 0, false};
-        code = code << 6 | (p[i] & 0x3fU);
-    }
-    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are no UTF-8
-    if (code < least[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
-        return {0, 0, false};
-    return {length, code, false};
-}
-
 // The code points never shown raw, in order: the controls (C0, DEL, C1),
-// the format characters that reorder or hide text, the line and paragraph
-// separators, private use and the noncharacters.  They could drive the
+// the format characters that reorder or hide text, the spaces that look
+// like a blank, the line and paragraph separators, private use and the
+// noncharacters.  They could drive the
 // terminal, split a message, or make it read as something else.
 struct coderange {
     char32_t first;

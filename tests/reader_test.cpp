@@ -436,14 +436,52 @@ const readcase readcases[] = {
       "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
       "not a name"}},
     {"the characters just outside the escaped ranges show as they are",
-     // U+00A0, U+200A, U+2010, U+2027, U+202F, U+2065, U+2070
-     "\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xb0",
+     // U+00A1, U+2010, U+2027, U+2030, U+2065, U+2070
+     "\xc2\xa1\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xb0\xe2\x81\xa5\xe2\x81\xb0",
      1,
      {},
-     {"input.txt:1:1: '\xc2\xa0\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81"
-      "\xb0' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {"input.txt:1:1: '\xc2\xa1\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xb0\xe2\x81\xa5\xe2\x81\xb0' is "
+      "not a number; reading stopped there and the rest counts as 0; it stands where entry 1's "
+      "key belongs, and a key is a number, such as a student number, not a name"}},
+    // Characters that look like a blank or a digit, and are neither.
+    {"a no-break space between two numbers",
+     "1\xc2\xa0"
+     "90 80 70 60\n",
+     1,
+     {{1}},
+     {R"(input.txt:1:1: '1\xc2\xa090' is not a number (1 was read from its start); reading )"
+      R"(stopped there and the rest counts as 0; '\xc2\xa0' is a special space, such as a )"
+      "no-break space: type an ordinary space"}},
+    {"a narrow no-break space after two numbers read from one word",
+     "1 2.5.5\xe2\x80\xaf"
+     "80\n",
+     1,
+     {{1, 2.5, 0.5}},
+     {R"(input.txt:1:3: '2.5.5\xe2\x80\xaf80' is not a number (2.5 and 0.5 were read from its )"
+      R"(start); reading stopped there and the rest counts as 0; '\xe2\x80\xaf' is a special )"
+      "space, such as a no-break space: type an ordinary space"}},
+    {"a word that starts with a wide space",
+     "1 \xe3\x80\x80"
+     "90\n",
+     1,
+     {{1}},
+     {R"(input.txt:1:3: '\xe3\x80\x8090' is not a number; reading stopped there and the rest )"
+      R"(counts as 0; '\xe3\x80\x80' is a special space, such as a no-break space: type an )"
+      "ordinary space"}},
+    {"full-width digits",
+     "\xef\xbc\x91 \xef\xbc\x99\xef\xbc\x90\n",
+     1,
+     {},
+     {"input.txt:1:1: '\xef\xbc\x91' is not a number; reading stopped there and the rest counts "
+      "as 0; '\xef\xbc\x91' is a full-width character: type digits and signs in half-width"}},
+    {"a full-width sign",
+     "1 \xef\xbc\x8d"
+     "5\n",
+     1,
+     {{1}},
+     {"input.txt:1:3: '\xef\xbc\x8d"
+      "5' is not a number; reading stopped there and the rest counts "
+      "as 0; '\xef\xbc\x8d' is a full-width character: type digits and signs in half-width"}},
     {"the first characters of each length of utf-8 show as they are",
      // U+0800, U+0905, U+10000, U+1F600, U+E01EF (the last character assigned before
      // the planes of private use)
