@@ -997,7 +997,7 @@ std::string firstcharacter(const quote& q)
     if (q.size == 0)
         return "";
     utf8char u = decodeutf8(reinterpret_cast<const unsigned char*>(q.text), q.size);
-    return std::string(q.text, u.length != 0 ? u.length : 1);
+    return {q.text, u.length != 0 ? u.length : 1};
 }
 
 char32_t firstcode(const quote& q)

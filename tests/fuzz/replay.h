@@ -21,7 +21,8 @@ struct replayed {
 };
 
 // Of the 25 numbers of a complete file, given the line of each: whether
-// most lines hold five, yet some line begins inside an entry.
+// most lines hold five, yet entries and lines cross: some line begins
+// inside an entry, and some entry begins inside a line.
 inline bool shiftedlines(const std::vector<long long>& lineof)
 {
     std::map<long long, int> count;
@@ -31,10 +32,15 @@ inline bool shiftedlines(const std::vector<long long>& lineof)
                                [](const auto& line) { return line.second == fields; });
     if (2 * fives <= static_cast<long long>(count.size()))
         return false;
-    for (std::size_t i = 1; i < lineof.size(); ++i)
-        if (lineof[i] != lineof[i - 1] && i % fields != 0)
-            return true;
-    return false;
+    bool lineinside = false;
+    bool entryinside = false;
+    for (std::size_t i = 1; i < lineof.size(); ++i) {
+        bool newline = lineof[i] != lineof[i - 1];
+        bool newentry = i % fields == 0;
+        lineinside = lineinside || (newline && !newentry);
+        entryinside = entryinside || (newentry && !newline);
+    }
+    return lineinside && entryinside;
 }
 
 inline replayed replay(std::string bytes)
