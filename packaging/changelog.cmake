@@ -27,7 +27,7 @@ function(debiandate day result)
 endfunction()
 
 function(debianchangelog news output maintainer)
-    file(STRINGS "${news}" lines)
+    file(STRINGS "${news}" lines ENCODING UTF-8)
     set(text "")
     set(version "")
     foreach(line IN LISTS lines)
