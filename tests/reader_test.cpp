@@ -1526,6 +1526,28 @@ std::vector<std::string> quotedmessages(const std::filesystem::path& document)
     return quoted;
 }
 
+// The commands that the guide and the README give for a command prompt
+// are the ones a case runs under Wine, from another drive, in a folder
+// whose name holds a blank.
+TEST(documents, theWindowsCommandsShownAreTheOnesACaseRuns)
+{
+    std::set<std::string> run;
+    for (const std::string& line :
+         linesof(source / "tests/cases/guide-command-from-another-drive/shell"))
+        run.insert(line);
+    std::vector<std::string> shown;
+    for (const std::string& line : linesof(source / "packaging/windows/USERGUIDE.txt.in"))
+        if (line.rfind("    cd /d ", 0) == 0 || line.rfind("    \"%USERPROFILE%", 0) == 0)
+            shown.push_back(line.substr(4));
+    for (const std::string& line : linesof(source / "README.md"))
+        if (line.rfind("  cd /d ", 0) == 0 || line.rfind("  \"%USERPROFILE%", 0) == 0)
+            shown.push_back(
+                std::regex_replace(line.substr(2), std::regex("VERSION"), "@PROJECT_VERSION@"));
+    EXPECT_GE(shown.size(), 4U) << "the commands were not found";
+    for (const std::string& command : shown)
+        EXPECT_EQ(run.count(command), 1U) << command;
+}
+
 TEST(documents, theWindowsGuideQuotesOnlyMessagesThatAreShown)
 {
     const std::set<std::string> shown = printedmessages();
