@@ -1,13 +1,7 @@
 # Cross-builds gradetable for 64-bit ARM Linux (arm64), as on a Raspberry Pi
 # with the 64-bit OS, with Debian's g++-aarch64-linux-gnu, and runs what it
 # builds under qemu-aarch64 (qemu-user).
-set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64;-L;/usr/aarch64-linux-gnu)
+set(cross_triple aarch64-linux-gnu)
+set(cross_qemu qemu-aarch64)
+include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")

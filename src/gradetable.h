@@ -158,4 +158,10 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
 int writetable(const table& grades, output& out);  // errno of the first failure, or 0
 std::string numbertext(double value);              // a value as the table shows it
 
+#ifdef _WIN32
+// Windows names files and gives arguments in UTF-16; the program's texts
+// are UTF-8.
+std::string utf8(const wchar_t* text);
+#endif
+
 #endif

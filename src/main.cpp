@@ -166,13 +166,8 @@ char** utf8arguments(int& argc)
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr)
         return nullptr;
-    for (int i = 0; i < count; ++i) {
-        // The size counts the NUL, which stays at the text's end.
-        int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string text(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &text[0], size, nullptr, nullptr);
-        texts.push_back(text);
-    }
+    for (int i = 0; i < count; ++i)
+        texts.push_back(utf8(wide[i]));
     LocalFree(wide);
     pointers.resize(texts.size() + 1);
     std::transform(texts.begin(), texts.end(), pointers.begin(),

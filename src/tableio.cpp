@@ -409,14 +409,32 @@ fileid identity(int fd)
     return identity(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
 }
 
-fileid identity(const char* name)
+// A UTF-8 name as Windows takes it, in UTF-16.
+std::wstring wide(const char* text)
 {
-    HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return L"";
+    std::wstring units(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, &units[0], size);
+    units.pop_back();  // the NUL
+    return units;
+}
+
+// A file or a folder, opened for its identity alone.
+fileid identity(const wchar_t* name)
+{
+    HANDLE file = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     fileid id = identity(file);
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
     return id;
+}
+
+fileid identity(const char* name)
+{
+    return identity(wide(name).c_str());
 }
 #else
 fileid identity(const struct stat& info)
@@ -751,6 +769,19 @@ char* putnumber(char* first, char* last, double value)
 
 }  // namespace
 
+#ifdef _WIN32
+std::string utf8(const wchar_t* text)
+{
+    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return "";
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], size, nullptr, nullptr);
+    bytes.pop_back();  // the NUL
+    return bytes;
+}
+#endif
+
 std::string numbertext(double value)
 {
     char text[numberwidth];
@@ -896,7 +927,6 @@ struct findings {
     int stopcolumn = 0;
     taken surplus;           // the first extraction after the last entry, if it took anything
     int surplusnumbers = 0;  // the numbers stored after the last entry
-    int surplusonline = 0;   // those on the line where the surplus starts
     outcome surplusend = outcome::nothing;  // what the last extraction after it took
     layout lines;
     taken unshownkey;  // the first key that the table text does not show whole
@@ -918,26 +948,23 @@ void notesurplus(findings& seen, const taken& t)
 {
     if (t.got != outcome::nothing && seen.surplus.got == outcome::nothing)
         seen.surplus = t;
-    if (t.got == outcome::stored) {
+    if (t.got == outcome::stored)
         ++seen.surplusnumbers;
-        if (t.at.line == seen.surplus.at.line)
-            ++seen.surplusonline;
-    }
     seen.surplusend = t.got;
 }
 
 // Whether the surplus is a number or a few at the end of the last entry's
 // line, in a file laid out one entry a line, with nothing after them: a
-// number too many on that line, not a sixth entry.
+// number too many on that line, not a sixth entry.  The last line counted
+// is then the surplus's own, and holds the last entry and the surplus.
 bool extraonlastline(const findings& seen)
 {
     layout lines = seen.lines;
-    long long line = seen.surplus.at.line;
-    bool whole = lines.line == line && lines.numbers == fields + seen.surplusnumbers;
+    bool whole =
+        lines.line == seen.surplus.at.line && lines.numbers == fields + seen.surplusnumbers;
     countline(lines);
     return seen.surplus.got == outcome::stored && seen.surplusend == outcome::nothing &&
-           seen.surplusnumbers < fields && seen.surplusonline == seen.surplusnumbers && whole &&
-           oneentryaline(lines);
+           seen.surplusnumbers < fields && whole && oneentryaline(lines);
 }
 
 void notestored(findings& seen, int column, const taken& t, place after)
@@ -1253,18 +1280,6 @@ void noteproblems(const findings& seen, const word& last, const source& in, prob
 }
 
 #ifdef _WIN32
-// Windows names files in UTF-16; messages are UTF-8.
-std::string utf8(const wchar_t* text)
-{
-    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return "";
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], size, nullptr, nullptr);
-    bytes.pop_back();  // the NUL
-    return bytes;
-}
-
 // The folder's name as Explorer shows it: from the wide-character call,
 // since the ANSI one loses what its code page cannot hold.
 std::string workingfolder()
@@ -1366,16 +1381,6 @@ std::string nearname()
 // double-click starts it where the zip was unpacked: Windows only, where
 // the program is not installed on a path.
 #ifdef _WIN32
-fileid folderidentity(const wchar_t* name)
-{
-    HANDLE folder = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    fileid id = identity(folder);
-    if (folder != INVALID_HANDLE_VALUE)
-        CloseHandle(folder);
-    return id;
-}
-
 bool inprogramfolder()
 {
     wchar_t path[MAX_PATH + 1];
@@ -1386,7 +1391,7 @@ bool inprogramfolder()
     if (slash == nullptr)
         return false;
     slash[1] = L'\0';
-    return samefile(folderidentity(path), folderidentity(L"."));
+    return samefile(identity(path), identity(L"."));
 }
 #else
 bool inprogramfolder()
@@ -1422,12 +1427,7 @@ problem cannotopen(int error)
 #ifdef _WIN32
 bool namesfile(const char* arg)
 {
-    int size = MultiByteToWideChar(CP_UTF8, 0, arg, -1, nullptr, 0);
-    if (size <= 0)
-        return false;
-    std::wstring name(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, arg, -1, &name[0], size);
-    DWORD attributes = GetFileAttributesW(name.c_str());
+    DWORD attributes = GetFileAttributesW(wide(arg).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 #else
@@ -1782,8 +1782,8 @@ const buildword buildwords[] = {
 // The code points never shown raw, in order: the controls (C0, DEL, C1),
 // the format characters that reorder or hide text, the spaces that look
 // like a blank, the line and paragraph separators, private use and the
-// noncharacters.  They could drive the
-// terminal, split a message, or make it read as something else.
+// noncharacters.  They could drive the terminal, split a message, or make
+// it read as something else.
 struct coderange {
     char32_t first;
     char32_t last;
@@ -2026,15 +2026,10 @@ int openexisting()
     return _open(outputname, _O_WRONLY | _O_TEXT);
 }
 
-int createnew()
-{
-    return _open(outputname, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
-}
-
 int createoutput(bool& leadstoinput)
 {
     leadstoinput = false;
-    return createnew();
+    return _open(outputname, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
 }
 
 // A file on a disk, which input.txt could be; a device or a pipe cannot
