@@ -207,13 +207,12 @@ int readoptions(int argc, char** argv)
     return asked;
 }
 
-// One message line on standard error.  A Windows console takes it in
+// Text for standard error, in one write.  A Windows console takes it in
 // UTF-16, so that every character shows whatever its code page; a file or
 // a pipe takes the UTF-8 bytes.
 #ifdef _WIN32
-void printline(const std::string& text, bool newline = true)
+void printtext(const std::string& line)
 {
-    std::string line = newline ? text + "\n" : text;
     HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode;
     if (GetConsoleMode(console, &mode) != 0) {
@@ -233,9 +232,9 @@ void printline(const std::string& text, bool newline = true)
     std::fflush(stderr);
 }
 #else
-void printline(const std::string& text)
+void printtext(const std::string& line)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 #endif
 
@@ -259,7 +258,7 @@ bool ownswindow()
 int finish(int status)
 {
     if (ownswindow()) {
-        printline("\nPress Enter to close this window.", false);
+        printtext("\nPress Enter to close this window.");
         int c;
         while ((c = std::getchar()) != '\n' && c != EOF) {
         }
@@ -277,7 +276,11 @@ int finish(int status)
 // the message.
 void report(const problem& p)
 {
-    printline("gradetable: " + messagetext(p));
+    // The sentence leaves room for the name and the line break.
+    std::string line = messagetext(p);
+    line.insert(0, "gradetable: ");
+    line += '\n';
+    printtext(line);
 }
 
 // A note on each ignored argument, before the table, in the order given.

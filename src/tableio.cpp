@@ -1956,9 +1956,14 @@ std::string filling(std::string_view name, const problem* given)
     return given != nullptr ? f->text(*given) : std::string(name);
 }
 
+// Room for most filled-in sentences, so that a line is built in one
+// allocation rather than grown through several.
+constexpr std::size_t renderedroom = 256;
+
 std::string rendered(const char* text, const problem* given)
 {
     std::string line;
+    line.reserve(renderedroom);
     const char* open;
     while ((open = std::strchr(text, '{')) != nullptr) {
         const char* close = std::strchr(open, '}');
@@ -1969,7 +1974,8 @@ std::string rendered(const char* text, const problem* given)
             filling(std::string_view(open + 1, static_cast<std::size_t>(close - open - 1)), given);
         text = close + 1;
     }
-    return line + text;
+    line += text;
+    return line;
 }
 
 }  // namespace
