@@ -234,7 +234,7 @@ void printtext(const std::string& line)
 #else
 void printtext(const std::string& line)
 {
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fprintf(stderr, "%s", line.c_str());
 }
 #endif
 
