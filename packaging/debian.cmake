@@ -2,13 +2,24 @@
 # and the copyright file and changelog that Debian asks for.  Included by
 # packaging/CMakeLists.txt when GRADETABLE_DEB is on.
 
-# dpkg-buildflags gives Debian's flags, hardening among them; "+all" adds
-# the immediate binding that Debian leaves to each package.
+# The Debian architecture that the program is built for, from the
+# compiler's own triplet: the toolchain's, or this machine's.
+find_program(DPKG_ARCHITECTURE dpkg-architecture REQUIRED)
+execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -dumpmachine
+    OUTPUT_VARIABLE GRADETABLE_TRIPLET OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "CC=${CMAKE_CXX_COMPILER}"
+        "${DPKG_ARCHITECTURE}" -t "${GRADETABLE_TRIPLET}" -qDEB_HOST_ARCH
+    OUTPUT_VARIABLE GRADETABLE_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+# dpkg-buildflags gives Debian's flags for that architecture, hardening
+# among them; "+all" adds the immediate binding that Debian leaves to each
+# package.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
         COMMAND "${CMAKE_COMMAND}" -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
-            "${DPKG_BUILDFLAGS}" --get ${kind}
+            "CC=${CMAKE_CXX_COMPILER}" "${DPKG_ARCHITECTURE}" -a "${GRADETABLE_DEB_ARCH}"
+            -c "${DPKG_BUILDFLAGS}" --get ${kind}
         WORKING_DIRECTORY "${top}"
         OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
         RESULT_VARIABLE failed)
@@ -20,6 +31,21 @@ endforeach()
 target_compile_options(gradetable_core PRIVATE ${CPPFLAGS} ${CXXFLAGS})
 target_compile_options(gradetable PRIVATE ${CPPFLAGS} ${CXXFLAGS})
 target_link_options(gradetable PRIVATE ${LDFLAGS})
+# A cross-built program's dependencies cannot come from the packages
+# installed here, as a native one's do (CPack runs dpkg-shlibdeps): they are
+# read from its architecture's runtime packages once it is built.
+if(CMAKE_CROSSCOMPILING)
+    set(GRADETABLE_DEPENDS_FILE "${CMAKE_CURRENT_BINARY_DIR}/depends.txt")
+    add_custom_command(OUTPUT "${GRADETABLE_DEPENDS_FILE}"
+        COMMAND "${CMAKE_COMMAND}" "-Dprogram=$<TARGET_FILE:gradetable>"
+            "-Darch=${GRADETABLE_DEB_ARCH}" "-Dtriplet=${GRADETABLE_TRIPLET}"
+            "-Dreadelf=${CMAKE_READELF}" "-Dwork=${CMAKE_CURRENT_BINARY_DIR}/runtime"
+            "-Dout=${GRADETABLE_DEPENDS_FILE}" -P "${CMAKE_CURRENT_SOURCE_DIR}/crossdepends.cmake"
+        DEPENDS gradetable "${CMAKE_CURRENT_SOURCE_DIR}/crossdepends.cmake"
+        VERBATIM)
+    add_custom_target(depends ALL DEPENDS "${GRADETABLE_DEPENDS_FILE}")
+endif()
+
 # Stripping leaves the compilers' notes in .comment, which a package does
 # not need.
 install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment

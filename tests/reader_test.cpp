@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1088,6 +1089,23 @@ TEST_P(reader, storesMarksAndReports)
 
 INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases), rowname<readcase>);
 
+// Not a test: with GRADETABLE_ROW_INPUTS naming a folder, each row's input
+// is written there as a file named by the row's number, for
+// tests/crossprocessor to run the program of every processor on.
+TEST(rowinputs, writtenWhereAsked)
+{
+    const char* folder = std::getenv("GRADETABLE_ROW_INPUTS");
+    if (folder == nullptr)
+        GTEST_SKIP() << "GRADETABLE_ROW_INPUTS names no folder";
+    int number = 0;
+    for (const readcase& c : readcases) {
+        std::ofstream file(std::filesystem::path(folder) / std::to_string(number++),
+                           std::ios::binary);
+        file << c.input;
+        ASSERT_TRUE(file.good()) << folder;
+    }
+}
+
 // Reads an infile that fails somewhere; what it marked and reported.
 struct readback {
     std::string markers;
@@ -1541,8 +1559,9 @@ TEST(documents, theWindowsCommandsShownAreTheOnesACaseRuns)
             shown.push_back(line.substr(4));
     for (const std::string& line : linesof(source / "README.md"))
         if (line.rfind("  cd /d ", 0) == 0 || line.rfind("  \"%USERPROFILE%", 0) == 0)
-            shown.push_back(
-                std::regex_replace(line.substr(2), std::regex("VERSION"), "@PROJECT_VERSION@"));
+            shown.push_back(std::regex_replace(
+                std::regex_replace(line.substr(2), std::regex("VERSION"), "@PROJECT_VERSION@"),
+                std::regex("windows-x86_64"), "windows-@CMAKE_SYSTEM_PROCESSOR@"));
     EXPECT_GE(shown.size(), 4U) << "the commands were not found";
     for (const std::string& command : shown)
         EXPECT_EQ(run.count(command), 1U) << command;
