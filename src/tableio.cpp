@@ -1017,20 +1017,19 @@ message wordkind(char mark, const quote& whole, bool onenumber, bool spaced)
     return onenumber ? message::notanumberafterone : message::notanumberafter;
 }
 
-// The character that ended a number: its UTF-8 bytes, or the one byte
-// that is none.
-std::string firstcharacter(const quote& q)
+// The character a text starts with, such as the one that ended a number:
+// its UTF-8 bytes (or the one byte that is none) and its code.
+struct character {
+    std::string bytes;
+    char32_t code = 0;
+};
+
+character firstcharacter(const quote& q)
 {
     if (q.size == 0)
-        return "";
+        return {};
     utf8char u = decodeutf8(reinterpret_cast<const unsigned char*>(q.text), q.size);
-    return {q.text, u.length != 0 ? u.length : 1};
-}
-
-char32_t firstcode(const quote& q)
-{
-    return q.size != 0 ? decodeutf8(reinterpret_cast<const unsigned char*>(q.text), q.size).code
-                       : 0;
+    return {{q.text, u.length != 0 ? u.length : 1}, u.code};
 }
 
 // The spaces that look like the ordinary one (Unicode's Zs but U+0020):
@@ -1100,14 +1099,14 @@ bool quotedfields(const quote& q)
 problem wordinslot(const findings& seen)
 {
     bool key = seen.stopcolumn == 0;
-    char32_t first = firstcode(seen.stop.text);
-    message kind = specialspace(first) ? message::spaceword
-                   : fullwidth(first)  ? message::fullwidthword
-                   : key               ? message::wordforkey
-                                       : message::wordforgrade;
+    character first = firstcharacter(seen.stop.text);
+    message kind = specialspace(first.code) ? message::spaceword
+                   : fullwidth(first.code)  ? message::fullwidthword
+                   : key                    ? message::wordforkey
+                                            : message::wordforgrade;
     problem p = inputproblemat(kind, seen.stop.at);
     settyped(p, seen.stop.text);
-    p.mark = firstcharacter(seen.stop.text);
+    p.mark = first.bytes;
     p.entryset = 1U << seen.stoprow;
     p.grade = seen.stopcolumn;
     return p;
@@ -1139,11 +1138,12 @@ problem notanumber(const findings& seen, const word& w, const source& in)
                     : '\0';
     bool onenumber = w.numbers == 1;
     message kind = wordkind(mark, whole, onenumber, spaced);
-    if (specialspace(firstcode(rest)))
+    character ending = firstcharacter(rest);
+    if (specialspace(ending.code))
         kind = onenumber ? message::spaceafterone : message::spaceafter;
     problem p = inputproblemat(kind, w.at);
     settyped(p, whole);
-    p.mark = firstcharacter(rest);
+    p.mark = ending.bytes;
     p.count = w.numbers;
     std::copy(std::begin(w.values), std::end(w.values), p.values);
     return p;
@@ -1479,12 +1479,15 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
                 addnumber(current, t);
                 countnumber(seen.lines, t.at.line);
             }
-            if (row == summaryrow)
+            if (row == summaryrow) {
                 notesurplus(seen, t);
-            else if (!failed)
+            } else if (!failed) {
                 notestored(seen, column, t, after);
-            else
-                seen.stop = t, seen.stoprow = row, seen.stopcolumn = column;
+            } else {
+                seen.stop = t;
+                seen.stoprow = row;
+                seen.stopcolumn = column;
+            }
         }
         putmarker(markers);
     }
@@ -1610,28 +1613,25 @@ constexpr sentence catalogue[] = {
      "{input}:{L}:{C}: '{WORD}' is not a number ({NUMBERS} were read from its start; "
      "numbers take '.' as the decimal point); reading stopped there and the rest counts as 0"},
     {message::commasafterone,
-     "{input}:{L}:{C}: '{WORD}' is numbers separated by commas ({NUMBER} was read from its start; "
-     "numbers are separated by white space); reading stopped there and the rest counts as 0; "
-     "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
-     "as it is"},
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by commas ({NUMBER} was read from its "
+     "start; numbers are separated by white space); reading stopped there and the rest counts "
+     "as 0; save the sheet as text separated by tabs, the type Text (Tab delimited), which is "
+     "read as it is"},
     {message::commasafter,
      "{input}:{L}:{C}: '{WORD}' is numbers separated by commas ({NUMBERS} were read from its "
-     "start; "
-     "numbers are separated by white space); reading stopped there and the rest counts as 0; "
-     "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
-     "as it is"},
+     "start; numbers are separated by white space); reading stopped there and the rest counts "
+     "as 0; save the sheet as text separated by tabs, the type Text (Tab delimited), which is "
+     "read as it is"},
     {message::semicolonsafterone,
-     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBER} was read from its "
-     "start; "
-     "numbers are separated by white space); reading stopped there and the rest counts as 0; "
-     "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
-     "as it is"},
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBER} was read from "
+     "its start; numbers are separated by white space); reading stopped there and the rest "
+     "counts as 0; save the sheet as text separated by tabs, the type Text (Tab delimited), "
+     "which is read as it is"},
     {message::semicolonsafter,
-     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBERS} were read from its "
-     "start; "
-     "numbers are separated by white space); reading stopped there and the rest counts as 0; "
-     "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
-     "as it is"},
+     "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons ({NUMBERS} were read from "
+     "its start; numbers are separated by white space); reading stopped there and the rest "
+     "counts as 0; save the sheet as text separated by tabs, the type Text (Tab delimited), "
+     "which is read as it is"},
     {message::quotedfields,
      "{input}:{L}:{C}: '{WORD}' is numbers in quotes, as a spreadsheet saves them in CSV "
      "text; reading stopped there and the rest counts as 0; save the sheet as text separated "
@@ -2176,6 +2176,14 @@ problem cannotwrite(int error)
 }
 #endif
 
+// An output.txt that was opened but is not to be written: closed as it is.
+int refuse(int fd, const problem& why, problems& found)
+{
+    found.push_back(why);
+    closefile(fd);
+    return -1;
+}
+
 // output.txt opened for writing and emptied, once it is known not to be
 // input.txt: neither the file read as input.txt nor the one that stands
 // under that name now.  Nothing is emptied before that is known, so that
@@ -2201,22 +2209,14 @@ int openoutput(const fileid& input, problems& found)
     errno = 0;
     fileid opened = identity(fd);
     int error = errno != 0 ? errno : EIO;
-    if (!opened.known && ondisk(fd)) {
-        found.push_back(outputfailure(message::cannotopenoutput, error));
-        closefile(fd);
-        return -1;
-    }
-    if (samefile(opened, input) || samefile(opened, identity(inputname))) {
-        found.push_back(outputfailure(message::outputisinput, 0));
-        closefile(fd);
-        return -1;
-    }
+    if (!opened.known && ondisk(fd))
+        return refuse(fd, outputfailure(message::cannotopenoutput, error), found);
+    if (samefile(opened, input) || samefile(opened, identity(inputname)))
+        return refuse(fd, outputfailure(message::outputisinput, 0), found);
     errno = 0;
-    if (emptyfile(fd) != 0) {
-        found.push_back(outputfailure(message::cannotopenoutput, errno != 0 ? errno : EIO));
-        closefile(fd);
-        return -1;
-    }
+    if (emptyfile(fd) != 0)
+        return refuse(fd, outputfailure(message::cannotopenoutput, errno != 0 ? errno : EIO),
+                      found);
     return fd;
 }
 
