@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -665,6 +666,41 @@ char* decimaltext(const decimal& d, char* text, char* last)
     return std::to_chars(end, last, std::clamp(power, -largestpower, largestpower)).ptr;
 }
 
+// Ten to the power n, exact while n is at most 22: each step's product is
+// an integer that a double holds.
+constexpr double tenpower(int n)
+{
+    double power = 1;
+    for (int i = 0; i < n; ++i)
+        power *= 10;
+    return power;
+}
+
+// A number of at most exactdigits significant digits is an integer that a
+// double holds exactly (10^15 < 2^53), and so is ten to a power of at most
+// exactpower (5^22 < 2^53).  Their one product or quotient is then rounded
+// once, to nearest (the program never changes the rounding), which is the
+// correctly rounded value of the text: the double that from_chars gives,
+// at a fraction of its cost.  Only where a double is evaluated as a
+// double, not in a wider format that would round twice.
+constexpr int exactdigits = 15;
+constexpr int exactpower = 22;
+constexpr bool exactarithmetic = FLT_EVAL_METHOD == 0 && std::numeric_limits<double>::is_iec559;
+
+bool convertexactly(const decimal& d, double& value)
+{
+    long long power = powerof(d);
+    if (!exactarithmetic || d.keptcount > exactdigits || power < -exactpower || power > exactpower)
+        return false;
+    long long digits = 0;
+    for (int i = 0; i < d.keptcount; ++i)
+        digits = digits * 10 + (d.kept[i] - '0');
+    auto significand = static_cast<double>(digits);
+    auto scale = tenpower(static_cast<int>(power < 0 ? -power : power));
+    value = power < 0 ? significand / scale : significand * scale;
+    return true;
+}
+
 // What an extraction did.  It took nothing where the file ended or a read
 // failed: the source holds the error, and the messages report it from
 // there.
@@ -677,7 +713,7 @@ outcome convert(const decimal& d, double& value)
 {
     outcome got = outcome::stored;
     value = 0;
-    if (d.leadingzeros >= 0) {
+    if (d.leadingzeros >= 0 && !convertexactly(d, value)) {
         char text[keptdigits + 1 + 1 + 20];
         char* end = decimaltext(d, text, text + sizeof text);
         if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
@@ -705,14 +741,6 @@ void scanword(source& in, quote& text)
 // The table shows this many significant digits of a value.
 constexpr int precision = 6;
 constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
-
-constexpr double tenpower(int n)
-{
-    double power = 1;
-    for (int i = 0; i < n; ++i)
-        power *= 10;
-    return power;
-}
 
 // The digits of whole, with a point before its last decimals digits.
 char* putdigits(char* out, bool negative, long long whole, int decimals)
@@ -1969,7 +1997,7 @@ std::string rendered(const char* text, const problem* given)
         const char* close = std::strchr(open, '}');
         if (close == nullptr)
             break;
-        line.append(text, open);
+        line.append(text, static_cast<std::size_t>(open - text));
         line +=
             filling(std::string_view(open + 1, static_cast<std::size_t>(close - open - 1)), given);
         text = close + 1;
