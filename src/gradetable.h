@@ -159,9 +159,11 @@ int writetable(const table& grades, output& out);  // errno of the first failure
 std::string numbertext(double value);              // a value as the table shows it
 
 #ifdef _WIN32
-// Windows names files and gives arguments in UTF-16; the program's texts
-// are UTF-8.
+// Windows names files, gives arguments and writes to a console in UTF-16;
+// the program's texts are UTF-8.  An empty text, or one that cannot be
+// turned, gives an empty one.
 std::string utf8(const wchar_t* text);
+std::wstring wide(const char* text);
 #endif
 
 #endif

@@ -207,34 +207,27 @@ int readoptions(int argc, char** argv)
     return asked;
 }
 
+#ifdef _WIN32
 // Text for standard error, in one write.  A Windows console takes it in
 // UTF-16, so that every character shows whatever its code page; a file or
 // a pipe takes the UTF-8 bytes.
-#ifdef _WIN32
-void printtext(const std::string& line)
+void printtext(const std::string& text)
 {
     HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode;
     if (GetConsoleMode(console, &mode) != 0) {
-        int length = static_cast<int>(line.size());
-        int size = MultiByteToWideChar(CP_UTF8, 0, line.data(), length, nullptr, 0);
-        if (size > 0) {
-            std::wstring wide(static_cast<std::size_t>(size), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, line.data(), length, &wide[0], size);
+        std::wstring units = wide(text.c_str());
+        if (!units.empty()) {
             DWORD written;
-            WriteConsoleW(console, wide.data(), static_cast<DWORD>(size), &written, nullptr);
+            WriteConsoleW(console, units.data(), static_cast<DWORD>(units.size()), &written,
+                          nullptr);
             return;
         }
     }
     // Through at once, so that a note before the table stays before it
     // when both streams go to one file.
-    std::fputs(line.c_str(), stderr);
+    std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
-}
-#else
-void printtext(const std::string& line)
-{
-    std::fprintf(stderr, "%s", line.c_str());
 }
 #endif
 
@@ -272,15 +265,15 @@ int finish(int status)
 }
 #endif
 
-// A problem's line on standard error, in the GNU form: "gradetable: " and
-// the message.
+// A problem's line on standard error, in the GNU form: "gradetable: ", the
+// message and a line break.
 void report(const problem& p)
 {
-    // The sentence leaves room for the name and the line break.
-    std::string line = messagetext(p);
-    line.insert(0, "gradetable: ");
-    line += '\n';
-    printtext(line);
+#ifdef _WIN32
+    printtext("gradetable: " + messagetext(p) + "\n");
+#else
+    std::fprintf(stderr, "gradetable: %s\n", messagetext(p).c_str());
+#endif
 }
 
 // A note on each ignored argument, before the table, in the order given.

@@ -410,18 +410,6 @@ fileid identity(int fd)
     return identity(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
 }
 
-// A UTF-8 name as Windows takes it, in UTF-16.
-std::wstring wide(const char* text)
-{
-    int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (size <= 1)
-        return L"";
-    std::wstring units(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, &units[0], size);
-    units.pop_back();  // the NUL
-    return units;
-}
-
 // A file or a folder, opened for its identity alone.
 fileid identity(const wchar_t* name)
 {
@@ -807,6 +795,17 @@ std::string utf8(const wchar_t* text)
     WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], size, nullptr, nullptr);
     bytes.pop_back();  // the NUL
     return bytes;
+}
+
+std::wstring wide(const char* text)
+{
+    int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return L"";
+    std::wstring units(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, &units[0], size);
+    units.pop_back();  // the NUL
+    return units;
 }
 #endif
 
