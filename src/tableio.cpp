@@ -1121,40 +1121,36 @@ bool quotedfields(const quote& q)
             text.find("\";\"") != std::string_view::npos);
 }
 
-// A word where a number belongs: the cell it stands in, and what belongs
+// A word where a number belongs, no number read from it: what it looks
+// like (a heading line, fields in quotes, a special space or a full-width
+// character at its start), or else the cell it stands in and what belongs
 // there, a key or a grade.
-problem wordinslot(const findings& seen)
+problem wordinslot(const findings& seen, const source& in)
 {
-    bool key = seen.stopcolumn == 0;
-    character first = firstcharacter(seen.stop.text);
-    message kind = specialspace(first.code) ? message::spaceword
-                   : fullwidth(first.code)  ? message::fullwidthword
-                   : key                    ? message::wordforkey
-                                            : message::wordforgrade;
-    problem p = inputproblemat(kind, seen.stop.at);
-    settyped(p, seen.stop.text);
+    const taken& stop = seen.stop;
+    character first = firstcharacter(stop.text);
+    bool heading = seen.numbers == 0 && stop.at.line == 1 && headingsabove(in);
+    message kind = heading                    ? message::headingline
+                   : quotedfields(stop.text)  ? message::quotedfields
+                   : specialspace(first.code) ? message::spaceword
+                   : fullwidth(first.code)    ? message::fullwidthword
+                   : seen.stopcolumn == 0     ? message::wordforkey
+                                              : message::wordforgrade;
+    problem p = inputproblemat(kind, stop.at);
+    settyped(p, stop.text);
     p.mark = first.bytes;
     p.entryset = 1U << seen.stoprow;
     p.grade = seen.stopcolumn;
     return p;
 }
 
-// A word that began as a number is quoted whole, from its first byte.
+// A word that is not a number.  One that began as a number is quoted
+// whole, from its first byte.
 problem notanumber(const findings& seen, const word& w, const source& in)
 {
-    const taken& stop = seen.stop;
-    if (w.numbers == 0 && seen.numbers == 0 && stop.at.line == 1 && headingsabove(in)) {
-        problem p = inputproblemat(message::headingline, stop.at);
-        settyped(p, stop.text);
-        return p;
-    }
-    if (w.numbers == 0 && quotedfields(stop.text)) {
-        problem p = inputproblemat(message::quotedfields, stop.at);
-        settyped(p, stop.text);
-        return p;
-    }
     if (w.numbers == 0)
-        return wordinslot(seen);
+        return wordinslot(seen, in);
+    const taken& stop = seen.stop;
     quote whole = w.text;
     append(whole, stop.text);
     const quote& rest = stop.text;
