@@ -336,6 +336,21 @@ utf8char decodeutf8(const unsigned char* p, std::size_t left)
     return {length, code, false};
 }
 
+// Code points by ranges, in order and apart, as tools/hiddenranges writes
+// them from the Unicode data.
+struct coderange {
+    char32_t first;
+    char32_t last;
+};
+
+template <std::size_t count> bool within(const coderange (&ranges)[count], char32_t code)
+{
+    const coderange* after =
+        std::upper_bound(std::begin(ranges), std::end(ranges), code,
+                         [](char32_t c, const coderange& r) { return c < r.first; });
+    return after != std::begin(ranges) && code <= after[-1].last;
+}
+
 // A non-blocking descriptor that is full refuses a write with EAGAIN; the
 // program waits until it takes more, as a blocking one would.
 #ifdef _WIN32
@@ -1061,10 +1076,13 @@ character firstcharacter(const quote& q)
 
 // The spaces that look like the ordinary one (Unicode's Zs but U+0020):
 // copied from a web page or a word processor, they end a number.
+constexpr coderange specialspaces[] = {
+#include "spaces.inc"
+};
+
 bool specialspace(char32_t code)
 {
-    return code == 0xa0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200a) || code == 0x202f ||
-           code == 0x205f || code == 0x3000;
+    return within(specialspaces, code);
 }
 
 // Digits and signs that an input method types full width: ０ to ９, ＋, －, ．
@@ -1807,21 +1825,13 @@ const buildword buildwords[] = {
 // like a blank, the line and paragraph separators, private use and the
 // noncharacters.  They could drive the terminal, split a message, or make
 // it read as something else.
-struct coderange {
-    char32_t first;
-    char32_t last;
-};
-
 constexpr coderange hidden[] = {
 #include "hidden.inc"
 };
 
 bool printable(char32_t code)
 {
-    const coderange* after =
-        std::upper_bound(std::begin(hidden), std::end(hidden), code,
-                         [](char32_t c, const coderange& r) { return c < r.first; });
-    return after == std::begin(hidden) || code > after[-1].last;
+    return !within(hidden, code);
 }
 
 // Text from outside the program (a word of input.txt, an argument, the
