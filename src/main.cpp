@@ -163,12 +163,12 @@ char** utf8arguments(int& argc)
     static std::vector<std::string> texts;
     static std::vector<char*> pointers;
     int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr)
+    wchar_t** given = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (given == nullptr)
         return nullptr;
     for (int i = 0; i < count; ++i)
-        texts.push_back(utf8(wide[i]));
-    LocalFree(wide);
+        texts.push_back(utf8(given[i]));
+    LocalFree(given);
     pointers.resize(texts.size() + 1);
     std::transform(texts.begin(), texts.end(), pointers.begin(),
                    [](std::string& text) { return &text[0]; });
@@ -352,8 +352,8 @@ int main(int argc, char** argv)
 {
     try {
 #ifdef _WIN32
-        if (char** wide = utf8arguments(argc))
-            argv = wide;
+        if (char** converted = utf8arguments(argc))
+            argv = converted;
 #endif
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
