@@ -1056,23 +1056,39 @@ void PrintTo(const readcase& c, std::ostream* out)
     *out << c.name;
 }
 
+// What readentries makes of input as the content of input.txt.
+struct readback {
+    std::string markers;
+    problems found;
+};
+
+readback readtext(const std::string& input, table& grades)
+{
+    std::FILE* infile = std::tmpfile();
+    std::FILE* markers = std::tmpfile();
+    EXPECT_TRUE(infile != nullptr && markers != nullptr);
+    if (infile == nullptr || markers == nullptr)
+        return {};
+    std::fwrite(input.data(), 1, input.size(), infile);
+    std::rewind(infile);
+    readback got;
+    output marked{fileno(markers)};
+    readentries(infile, marked, grades, got.found);
+    got.markers = contents(markers);
+    std::fclose(infile);
+    std::fclose(markers);
+    return got;
+}
+
 class reader : public testing::TestWithParam<readcase> {};
 
 TEST_P(reader, storesMarksAndReports)
 {
     const readcase& c = GetParam();
-    std::FILE* infile = std::tmpfile();
-    std::FILE* markers = std::tmpfile();
-    ASSERT_TRUE(infile != nullptr && markers != nullptr);
-    std::fwrite(c.input.data(), 1, c.input.size(), infile);
-    std::rewind(infile);
-
     table grades{};
-    problems found;
-    output marked{fileno(markers)};
-    readentries(infile, marked, grades, found);
+    readback got = readtext(c.input, grades);
 
-    EXPECT_EQ(contents(markers), std::string(static_cast<std::size_t>(c.passes), 'X'));
+    EXPECT_EQ(got.markers, std::string(static_cast<std::size_t>(c.passes), 'X'));
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < columns; ++k) {
             double want = cellof(c.stored, r, k);
@@ -1080,13 +1096,11 @@ TEST_P(reader, storesMarksAndReports)
                 << "cell " << r << "," << k << " holds " << grades[r][k] << ", not " << want;
         }
     std::vector<std::string> texts;
-    for (const problem& p : found) {
+    for (const problem& p : got.found) {
         texts.push_back(messagetext(p));
         EXPECT_EQ(p.status, c.status) << messagetext(p);
     }
     EXPECT_EQ(texts, c.problems);
-    std::fclose(infile);
-    std::fclose(markers);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases), rowname<readcase>);
@@ -1109,11 +1123,6 @@ TEST(rowinputs, writtenWhereAsked)
 }
 
 // Reads an infile that fails somewhere; what it marked and reported.
-struct readback {
-    std::string markers;
-    problems found;
-};
-
 // What a read that fails after returning bytes is reported as; the list of
 // messages the documents are held to takes it too.
 const char failedmidway[] =
@@ -1241,17 +1250,8 @@ TEST(conversion, shortNumbersReadAsTheGeneralConversionReadsThem)
         std::string input;
         for (std::size_t i = first; i < first + perfile; ++i)
             input += (i < texts.size() ? texts[i] : "0") + (i % fields == fields - 1 ? "\n" : " ");
-        std::FILE* infile = std::tmpfile();
-        std::FILE* markers = std::tmpfile();
-        ASSERT_TRUE(infile != nullptr && markers != nullptr);
-        std::fwrite(input.data(), 1, input.size(), infile);
-        std::rewind(infile);
         table grades{};
-        problems found;
-        output marked{fileno(markers)};
-        readentries(infile, marked, grades, found);
-        std::fclose(infile);
-        std::fclose(markers);
+        readtext(input, grades);
         for (std::size_t i = first; i < first + perfile && i < texts.size(); ++i) {
             const std::string& text = texts[i];
             bool negative = text[0] == '-';  // from_chars takes no sign
