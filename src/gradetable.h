@@ -22,8 +22,15 @@ constexpr int cleanrun = 0;       // every entry read, lined up with the lines, 
 constexpr int inputproblem = 1;   // input.txt had a problem; the table was still shown and saved
 constexpr int outputproblem = 2;  // the table could not be shown or saved
 
+// The two files, in the working folder, and the marker written to standard
+// output before reading and after each pass.
+constexpr char inputname[] = "input.txt";
+constexpr char outputname[] = "output.txt";
+constexpr char marker[] = "X";
+constexpr int precision = 6;  // significant digits of a value in the table
+
 // One for each message the program can give, and so for each sentence of
-// the catalogue in tableio.cpp; the manual lists them in this order.
+// the catalogue in diagnosis.cpp; the manual lists them in this order.
 enum class message {
     cannotopenin,
     cannotopeninprogramfolder,
@@ -31,7 +38,6 @@ enum class message {
     inputdanglinglink,
     nearname,
     nearnametyped,
-    readfailedatstart,
     readfailed,
     utf16,
     utf16unmarked,
@@ -40,36 +46,32 @@ enum class message {
     pdffile,
     rtffile,
     htmlfile,
+    lineshifts,
     headingline,
-    wordforkey,
-    wordforgrade,
+    quotedfields,
     spaceword,
     fullwidthword,
-    notanumberafterone,
-    notanumberafter,
-    spaceafterone,
+    commas,
+    semicolons,
+    decimalcomma,
     spaceafter,
-    decimalcommaafterone,
-    decimalcommaafter,
-    commasafterone,
-    commasafter,
-    semicolonsafterone,
-    semicolonsafter,
-    quotedfields,
+    notanumberafter,
+    wordforkey,
+    wordforgrade,
     outofrange,
+    linecount,
+    morelines,
     endsinsideentry,
     fewentries,
     noentries,
     surplusentries,
-    extranumber,
     extranumbers,
     surplustext,
     ctrlz,
     keynote,
-    lineofoneshiftsentry,
-    lineofoneshiftsentries,
-    lineshiftsentry,
-    lineshiftsentries,
+    stopped,
+    stoppedafter,
+    nothingread,
     cannotcreate,
     cannotopenoutput,
     outputlocked,
@@ -93,15 +95,15 @@ constexpr int listedvalues = 3;  // numbers a message names; it counts the rest
 
 // Something a step saw or could not do, for main to report: the facts
 // that its sentence names, each in the field its placeholder reads.
+// A fact that is not set shows as "?".
 struct problem {
     int status = inputproblem;  // the exit status it calls for; cleanrun for a note
     message kind = message::noentries;
-    long long line = 0;             // L
-    long long column = 0;           // C
+    long long line = 0;             // L, from 1
+    long long column = 0;           // C, from 1
     long long count = 0;            // N, and how many numbers NUMBERS stands for
-    int grade = 0;                  // GRADE: which of its entry's grades, from 1
     unsigned entryset = 0;          // E and ENTRIES: bit e for entry e + 1
-    double values[listedvalues]{};  // NUMBER and NUMBERS: the first numbers read
+    double values[listedvalues]{};  // NUMBERS: the first numbers read
     double value = 0;               // LARGEST and SHOWN
     std::string typed;              // WORD, NAME, TARGET, KEY, ARG: as typed, quoted when shown
     bool cut = false;               // typed is only the start of the text
@@ -112,6 +114,31 @@ struct problem {
 };
 using problems = std::vector<problem>;
 
+// Where a number or a word of input.txt begins: its line and column, which
+// count from 1 (columns count bytes), and its offset in the file.
+struct spot {
+    long long line = 0;
+    long long column = 0;
+    long long offset = 0;
+};
+
+// Why the pass stopped: the file ended (or a Ctrl-Z ended it), the table's
+// rows were full, a word that is not a number, a number too large for a
+// double (stored as the largest), or a failed read.
+enum class stop { end, full, word, toolarge, readerror };
+
+// What the pass over input.txt kept for the diagnosis: only what reading
+// the file again cannot give.  The numbers it stored are in the table.
+struct reading {
+    stop why = stop::end;
+    spot at;                      // where the extraction that stopped began
+    int error = 0;                // errno of the failed read
+    int stored = 0;               // numbers stored, those in the summary row too
+    spot numbers[rows * fields];  // where each of them began
+    spot after;                   // just after the last one stored in an entry row
+    spot ctrlz;                   // the Ctrl-Z that ended the file, on Windows; line 0 if none
+};
+
 // A file as the system knows it, whatever name reached it: the device and
 // the inode, or on Windows the volume and the file index.
 struct fileid {
@@ -119,6 +146,13 @@ struct fileid {
     unsigned long long index = 0;
     bool known = false;
 };
+
+// The file a name leads to now, through every link; whether two are the
+// same file; and where a symbolic link leads, as it was written (empty for
+// anything else, and on Windows).
+fileid identity(const char* name);
+bool samefile(const fileid& a, const fileid& b);
+std::string linktarget(const char* name);
 
 // readfile gives the identity of the file it read as input.txt, so that
 // nothing is ever written to that file: not output.txt, whatever link or
@@ -129,6 +163,12 @@ void display(const table& grades, problems& found);
 void displaytext(const char* text, message failure, problems& found);  // --help, --version
 void writefile(const table& grades, const fileid& input, problems& found);
 
+// The diagnosis: what went wrong and what to do, told after the pass from
+// what it kept and from input.txt read again.  Where infile cannot be read
+// again (a pipe), only what the pass kept.  Nothing when the pass was clean.
+void diagnose(std::FILE* infile, const reading& pass, const table& grades, problems& found);
+// Why input.txt could not be opened, and the name likely meant.
+void cannotopen(int error, problems& found);
 // The note on an argument that is ignored; one that names a file says
 // which file is read instead, and in which folder.  HELP is left to fill.
 problem argumentnote(const char* arg);

@@ -22,16 +22,32 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// A problem the reader finds: its kind and place, and, where a fact is the
+// point of the row (what is quoted, a list of numbers), the whole line.
+// The rendering rows spell out every sentence whole.
+struct finding {
+    // NOLINTNEXTLINE(google-explicit-constructor): a row names a kind alone
+    finding(message k, long long l = 0, long long c = 0, std::string s = "")
+        : kind(k), line(l), column(c), shown(std::move(s))
+    {
+    }
+    message kind;
+    long long line;
+    long long column;
+    std::string shown;
+};
 
 struct readcase {
     const char* name;
     std::string input;
     int passes;
     cells stored;
-    std::vector<std::string> problems;
+    std::vector<finding> problems;
     int status = inputproblem;  // the exit status each problem calls for
 };
 
@@ -115,20 +131,25 @@ readcase longnumber(const char* name, const std::string& text, double value)
             "1 " + text + " 3 4 5\n",
             2,
             {{1, value, 3, 4, 5}},
-            {"input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}};
+            {{message::fewentries}}};
 }
 
-// The same, too large: it stops reading at once.
-readcase outofrange(const char* name, const std::string& text, const char* message)
+// The same, too large: it stops reading at once.  shown is the line
+// that names it.
+readcase outofrange(const char* name, const std::string& text, const char* shown)
 {
-    return {name, text + " 2 3 4 5\n", 1, {{largest}}, {message}};
+    return {name,
+            text + " 2 3 4 5\n",
+            1,
+            {{largest}},
+            {{message::outofrange, 1, 1, shown}, {message::stoppedafter, 1, 1}}};
 }
 
 // "1.2.3" and the rest of its word: two numbers read from the word's start
 // (1.2 and 0.3), then what the rest makes of it.
-readcase aftertwonumbers(const char* name, const std::string& rest, const char* message)
+readcase aftertwonumbers(const char* name, const std::string& rest, message kind, const char* shown)
 {
-    return {name, "1.2.3" + rest, 1, {{1.2, 0.3}}, {message}};
+    return {name, "1.2.3" + rest, 1, {{1.2, 0.3}}, {{kind, 1, 1, shown}, {message::stopped, 1, 6}}};
 }
 
 const readcase readcases[] = {
@@ -150,123 +171,92 @@ const readcase readcases[] = {
      "\xEF\xBB\xBFx",
      1,
      {},
-     {"input.txt:1:1: 'x' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
     {"byte order mark alone",
      "\xEF\xBB\xBF",
      0,
      {},
-     {"input.txt: no entries; every number counts as 0"}},
+     {{message::noentries, 0, 0}}},
     {"half a byte order mark is content",
      "\xEF\xBB",
      1,
      {},
-     {"input.txt:1:1: '\\xef\\xbb' is not a number; reading stopped there and the rest counts as "
-      "0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
-    {"empty file", "", 0, {}, {"input.txt: no entries; every number counts as 0"}},
-    {"white space only", " \n\t\n", 1, {}, {"input.txt: no entries; every number counts as 0"}},
+     {{message::wordforkey, 1, 1, R"(input.txt:1:1: '\xef\xbb' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
+    {"empty file", "", 0, {}, {{message::noentries, 0, 0}}},
+    {"white space only", " \n\t\n", 1, {}, {{message::noentries, 0, 0}}},
     // A heading line above the numbers; the hint needs line 1 to hold no
     // number and the next line that holds anything to start with one.
     {"a heading line above the numbers",
      "Nr Name Math English Art Music\n" + example,
      1,
      {},
-     {"input.txt:1:1: 'Nr' is not a number; reading stopped there, so nothing was read and "
-      "every number counts as 0; line 1 looks like column headings: delete it"}},
+     {{message::headingline, 1, 1}, {message::nothingread, 0, 0}}},
     {"a heading line, blank lines and a signed number after it",
      "  Key\tGrade\r\n\r\n\t-1 90 80 70 60\n",
      1,
      {},
-     {"input.txt:1:3: 'Key' is not a number; reading stopped there, so nothing was read and "
-      "every number counts as 0; line 1 looks like column headings: delete it"}},
+     {{message::headingline, 1, 3}, {message::nothingread, 0, 0}}},
     {"a name as the first key, numbers after it on its line",
      "Anna 90 80 70 60\nBen 85 75 65 55\n",
      1,
      {},
-     {"input.txt:1:1: 'Anna' is not a number; reading stopped there and the rest counts as 0; it "
-      "stands where entry 1's key belongs, and a key is a number, such as a student number, not "
-      "a name"}},
+     {{message::wordforkey, 1, 1}, {message::wordforkey, 2, 1}, {message::nothingread, 0, 0}}},
     {"a name where the second entry's key belongs",
      "1 90 80 70 60\nAnna 85 75 65 55\n",
      2,
      {{1, 90, 80, 70, 60}},
-     {"input.txt:2:1: 'Anna' is not a number; reading stopped there and the rest counts as 0; it "
-      "stands where entry 2's key belongs, and a key is a number, such as a student number, not "
-      "a name"}},
+     {{message::wordforkey, 2, 1}, {message::stopped, 2, 1}}},
     {"words on line 1 and a word at the start of line 2 are no heading",
      "Name Math\nAnna 90 80 70 60\n",
      1,
      {},
-     {"input.txt:1:1: 'Name' is not a number; reading stopped there and the rest counts as 0; it "
-      "stands where entry 1's key belongs, and a key is a number, such as a student number, not "
-      "a name"}},
+     {{message::wordforkey, 1, 1}, {message::wordforkey, 2, 1}, {message::nothingread, 0, 0}}},
     {"a heading on line 2 is a word where a key belongs",
      "\nNr Name\n1 90 80 70 60\n",
      1,
      {},
-     {"input.txt:2:1: 'Nr' is not a number; reading stopped there and the rest counts as 0; it "
-      "stands where entry 1's key belongs, and a key is a number, such as a student number, not "
-      "a name"}},
+     {{message::wordforkey, 2, 1}, {message::nothingread, 0, 0}}},
     // Something stuck to a number: the character that ends it is named.
     {"a percent sign after a grade",
      "1 85% 80 70 60\n",
      1,
      {{1, 85}},
-     {"input.txt:1:3: '85%' is not a number (85 was read from its start); reading stopped there "
-      "and the rest counts as 0; '%' ends the number: write the number alone, with nothing "
-      "stuck to it"}},
+     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '85%' is not a number: '%' is stuck to 85; write each number alone)"}, {message::stopped, 1, 5}}},
     {"a time",
      "1 8:30 80 70 60\n",
      1,
      {{1, 8}},
-     {"input.txt:1:3: '8:30' is not a number (8 was read from its start); reading stopped there "
-      "and the rest counts as 0; ':' ends the number: write the number alone, with nothing "
-      "stuck to it"}},
+     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '8:30' is not a number: ':' is stuck to 8; write each number alone)"}, {message::stopped, 1, 4}}},
     {"a fraction",
      "1 1/2 80 70 60\n",
      1,
      {{1, 1}},
-     {"input.txt:1:3: '1/2' is not a number (1 was read from its start); reading stopped there "
-      "and the rest counts as 0; '/' ends the number: write the number alone, with nothing "
-      "stuck to it"}},
+     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '1/2' is not a number: '/' is stuck to 1; write each number alone)"}, {message::stopped, 1, 4}}},
     {"a character of several bytes is named whole",
      "1 85\xe2\x82\xac 80\n",
      1,
      {{1, 85}},
-     {"input.txt:1:3: '85\xe2\x82\xac' is not a number (85 was read from its start); reading "
-      "stopped there and the rest counts as 0; '\xe2\x82\xac' ends the number: write the number "
-      "alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '85€' is not a number: '€' is stuck to 85; write each number alone)"}, {message::stopped, 1, 5}}},
     {"a quote after a number is escaped where it is named",
      "1 85' 80\n",
      1,
      {{1, 85}},
-     {"input.txt:1:3: '85\\x27' is not a number (85 was read from its start); reading stopped "
-      "there and the rest counts as 0; '\\x27' ends the number: write the number alone, with "
-      "nothing stuck to it"}},
+     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '85\x27' is not a number: '\x27' is stuck to 85; write each number alone)"}, {message::stopped, 1, 5}}},
     {"letter grades",
      "1 A B+ C A\n",
      1,
      {{1}},
-     {"input.txt:1:3: 'A' is not a number; reading stopped there and the rest counts as 0; it "
-      "stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
     {"a word where the last grade of the last entry belongs",
      example.substr(0, example.rfind("65")) + "x\n",
      5,
      examplewith(4, {{5, 95, 85, 75}}),
-     {"input.txt:5:12: 'x' is not a number; reading stopped there and the rest counts as 0; it "
-      "stands where entry 5's fourth grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 5, 12}, {message::stopped, 5, 12}}},
     {"letter for the third number of the second line",
      "1 90 80 70 60\n2 85 x 65 55\n3 100 90 80 70\n",
      2,
      {{1, 90, 80, 70, 60}, {2, 85}},
-     {"input.txt:2:6: 'x' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 2's second grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 2, 6}, {message::stopped, 2, 6}}},
     {"fractions and exponents",
      example.substr(0, example.rfind("5 95")) + "5 85.5 9.25e1 -0.5 1E-3\n",
      6,
@@ -276,441 +266,321 @@ const readcase readcases[] = {
      "+5 -0 .5 5. 007\n1.e2 -.25e+1 1e-400 0e999 4.9e-324",
      2,
      {{5, -0.0, 0.5, 5, 7}, {100, -2.5, 0, 0, 4.9e-324}},
-     {"input.txt: only 2 of 5 entries; the missing entries count as 0 in the averages"}},
+     {{message::fewentries, 0, 0}}},
     {"sixth entry goes to the summary row",
      example + "6 1 2 3 4\n",
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
-     {"input.txt:6:1: more than five entries; everything after the fifth is ignored"}},
+     {{message::surplusentries, 6, 1}}},
     {"seventh entry is not read",
      example + "6 1 2 3 4\n7 1 2 3 4\n",
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
-     {"input.txt:6:1: more than five entries; everything after the fifth is ignored"}},
+     {{message::surplusentries, 6, 1}}},
     {"text after the fifth entry is quoted",
      example + "\n  end",
      6,
      examplecells,
-     {"input.txt:7:3: 'end' follows the fifth entry; everything after it is ignored"}},
+     {{message::surplustext, 7, 3}}},
     {"letter after the fifth entry",
      example + "O\n",
      6,
      examplecells,
-     {"input.txt:6:1: 'O' follows the fifth entry; everything after it is ignored"}},
+     {{message::surplustext, 6, 1}}},
     {"nul padding after the fifth entry",
      example + std::string(100, '\0'),
      6,
      examplecells,
-     {R"(input.txt:6:1: '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00)"
-      R"(\x00\x00\x00\x00\x00\x00...' follows the fifth entry; everything after it is ignored)"}},
+     {{message::surplustext, 6, 1, R"(input.txt:6:1: '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00...' follows the fifth entry; everything after it is ignored)"}}},
     {"number too large after the fifth entry is a number",
      example + "1e999\n",
      6,
      examplewith(5, {{largest}}),
-     {"input.txt:6:1: more than five entries; everything after the fifth is ignored"}},
+     {{message::surplusentries, 6, 1}}},
     {"file ends inside an entry",
      "1 2 3 4 5\n6 7\n",
      2,
      {{1, 2, 3, 4, 5}, {6, 7}},
-     {"input.txt:2:4: the file ends inside entry 2, after 2 of its 5 numbers; "
-      "the missing numbers count as 0",
-      "input.txt: only 2 of 5 entries; the missing entries count as 0 in the averages"}},
+     {{message::endsinsideentry, 2, 4}, {message::fewentries, 0, 0}}},
     {"file ends inside the fifth entry",
      exampleonline.substr(0, exampleonline.size() - 3),
      5,
      examplewith(4, {{5, 95, 85, 75}}),
-     {"input.txt:1:68: the file ends inside entry 5, after 4 of its 5 numbers; "
-      "the missing numbers count as 0"}},
+     {{message::endsinsideentry, 1, 68}}},
     {"number running into a word is quoted whole",
      "12abc 1",
      1,
      {{12}},
-     {"input.txt:1:1: '12abc' is not a number (12 was read from its start); reading stopped there "
-      "and the rest counts as 0"
-      "; 'a' ends the number: write the number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '12abc' is not a number: 'a' is stuck to 12; write each number alone)"}, {message::stopped, 1, 3}}},
     {"exponent without digits",
      "1 2 1e",
      1,
      {{1, 2}},
-     {"input.txt:1:5: '1e' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's second grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 5}, {message::stopped, 1, 5}}},
     {"exponent sign without digits",
      "1e+ 2",
      1,
      {},
-     {"input.txt:1:1: '1e+' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
     {"hexadecimal stops at the x",
      "0x10",
      1,
      {{0}},
-     {"input.txt:1:1: '0x10' is not a number (0 was read from its start); reading stopped there "
-      "and the rest counts as 0"
-      "; 'x' ends the number: write the number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '0x10' is not a number: 'x' is stuck to 0; write each number alone)"}, {message::stopped, 1, 2}}},
     {"infinity is not a number",
      "1 inf",
      1,
      {{1}},
-     {"input.txt:1:3: 'inf' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
     {"lone sign",
      "- 5",
      1,
      {},
-     {"input.txt:1:1: '-' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
     {"second point starts the next number",
      "1.2.3 4",
      1,
      {{1.2, 0.3, 4}},
-     {"input.txt:1:8: the file ends inside entry 1, after 3 of its 5 numbers; "
-      "the missing numbers count as 0",
-      "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+     {{message::endsinsideentry, 1, 8}, {message::fewentries, 0, 0}}},
     aftertwonumbers("two numbers read from one word are named with and", "x",
-                    "input.txt:1:1: '1.2.3x' is not a number (1.2 and 0.3 were read from its "
-                    "start); reading stopped there and the rest counts as 0; 'x' ends the "
-                    "number: write each number alone, with nothing stuck to it"),
-    aftertwonumbers("a decimal comma after two numbers read from one word", ",5",
-                    "input.txt:1:1: '1.2.3,5' is not a number (1.2 and 0.3 were read from its "
-                    "start; numbers take '.' as the decimal point); reading stopped there and "
-                    "the rest counts as 0"),
-    aftertwonumbers("commas after two numbers read from one word", ",4,5",
-                    "input.txt:1:1: '1.2.3,4,5' is numbers separated by commas (1.2 and 0.3 "
-                    "were read from its start; numbers are separated by white space); reading "
-                    "stopped there and the rest counts as 0"
-                    "; save the sheet as text separated by tabs, the type Text (Tab delimited), "
-                    "which is read as it is"),
-    aftertwonumbers("a semicolon after two numbers read from one word", ";4",
-                    "input.txt:1:1: '1.2.3;4' is numbers separated by semicolons (1.2 and 0.3 "
-                    "were read from its start; numbers are separated by white space); reading "
-                    "stopped there and the rest counts as 0"
-                    "; save the sheet as text separated by tabs, the type Text (Tab delimited), "
-                    "which is read as it is"),
+                    message::notanumberafter,
+                    "input.txt:1:1: '1.2.3x' is not a number: 'x' is stuck to 1.2 and 0.3; "
+                    "write each number alone"),
+    // With a point in place of the comma, 1.2.3.5 is still no number.
+    aftertwonumbers("a comma after two numbers read from one word is no decimal comma", ",5",
+                    message::notanumberafter,
+                    "input.txt:1:1: '1.2.3,5' is not a number: ',' is stuck to 1.2 and 0.3; "
+                    "write each number alone"),
+    aftertwonumbers("commas after two numbers read from one word", ",4,5", message::commas,
+                    "input.txt:1:1: '1.2.3,4,5' is numbers separated by commas: save the sheet "
+                    "as Text (Tab delimited)"),
+    aftertwonumbers("a semicolon after two numbers read from one word", ";4", message::semicolons,
+                    "input.txt:1:1: '1.2.3;4' is numbers separated by semicolons: save the "
+                    "sheet as Text (Tab delimited)"),
     {"of five numbers read from one word, three are named",
      "1.2.3.4.5.6x",
      2,
      {{1.2, 0.3, 0.4, 0.5, 0.6}},
-     {"input.txt:1:1: '1.2.3.4.5.6x' is not a number (1.2, 0.3, 0.4 and 2 more were read from "
-      "its start); reading stopped there and the rest counts as 0"
-      "; 'x' ends the number: write each number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '1.2.3.4.5.6x' is not a number: 'x' is stuck to 1.2, 0.3, 0.4 and 2 more; write each number alone)"}, {message::stopped, 1, 12}}},
     {"a time is no number",
      "8:30",
      1,
      {{8}},
-     {"input.txt:1:1: '8:30' is not a number (8 was read from its start); reading stopped there "
-      "and the rest counts as 0"
-      "; ':' ends the number: write the number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '8:30' is not a number: ':' is stuck to 8; write each number alone)"}, {message::stopped, 1, 2}}},
     {"long word is shortened and escaped",
      "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz",
      1,
      {{7}},
-     {R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number; )"
-      "reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforkey, 2, 1, R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number: a key is a number, such as a student number, not a name)"}, {message::stopped, 2, 1}}},
     {"printable utf-8 shows as it is",
      "1 M\xc3\xbcller",
      1,
      {{1}},
-     {"input.txt:1:3: 'M\xc3\xbcller' is not a number; reading stopped there and the rest counts "
-      "as 0"
-      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: 'Müller' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
     {"controls, invisible characters and invalid utf-8 show as escapes",
      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
      "x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f",
      1,
      {},
-     {R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80)"
-      R"(\xe2\x80\xa8\x7f' is not a number; reading stopped there and the rest counts as 0)"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1, R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
     {"more invisible characters and bytes that are no utf-8",
      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
      "\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
      1,
      {},
-     {R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a )"
-      "number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1, R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
     {"the characters just outside the escaped ranges show as they are",
      // U+00A1, U+2010, U+2027, U+2030, U+2065, U+2070
      "\xc2\xa1\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xb0\xe2\x81\xa5\xe2\x81\xb0",
      1,
      {},
-     {"input.txt:1:1: '\xc2\xa1\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xb0\xe2\x81\xa5\xe2\x81\xb0' is "
-      "not a number; reading stopped there and the rest counts as 0; it stands where entry 1's "
-      "key belongs, and a key is a number, such as a student number, not a name"}},
+     {{message::wordforkey, 1, 1, R"(input.txt:1:1: '¡‐‧‰⁥⁰' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
     // Characters that look like a blank or a digit, and are neither.
     {"a no-break space between two numbers",
      "1\xc2\xa0"
      "90 80 70 60\n",
      1,
      {{1}},
-     {R"(input.txt:1:1: '1\xc2\xa090' is not a number (1 was read from its start); reading )"
-      R"(stopped there and the rest counts as 0; '\xc2\xa0' is a special space, such as a )"
-      "no-break space: type an ordinary space"}},
+     {{message::spaceafter, 1, 1, R"(input.txt:1:1: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a special space; type an ordinary space)"}, {message::stopped, 1, 2}}},
     {"a narrow no-break space after two numbers read from one word",
      "1 2.5.5\xe2\x80\xaf"
      "80\n",
      1,
      {{1, 2.5, 0.5}},
-     {R"(input.txt:1:3: '2.5.5\xe2\x80\xaf80' is not a number (2.5 and 0.5 were read from its )"
-      R"(start); reading stopped there and the rest counts as 0; '\xe2\x80\xaf' is a special )"
-      "space, such as a no-break space: type an ordinary space"}},
+     {{message::spaceafter, 1, 3, R"(input.txt:1:3: '2.5.5\xe2\x80\xaf80' is not a number: '\xe2\x80\xaf' after 2.5 and 0.5 is a special space; type an ordinary space)"}, {message::stopped, 1, 8}}},
     {"a word that starts with a wide space",
      "1 \xe3\x80\x80"
      "90\n",
      1,
      {{1}},
-     {R"(input.txt:1:3: '\xe3\x80\x8090' is not a number; reading stopped there and the rest )"
-      R"(counts as 0; '\xe3\x80\x80' is a special space, such as a no-break space: type an )"
-      "ordinary space"}},
+     {{message::spaceword, 1, 3, R"(input.txt:1:3: '\xe3\x80\x8090' is not a number: '\xe3\x80\x80' is a special space; type an ordinary space)"}, {message::stopped, 1, 3}}},
     {"full-width digits",
      "\xef\xbc\x91 \xef\xbc\x99\xef\xbc\x90\n",
      1,
      {},
-     {"input.txt:1:1: '\xef\xbc\x91' is not a number; reading stopped there and the rest counts "
-      "as 0; '\xef\xbc\x91' is a full-width character: type digits and signs in half-width"}},
+     {{message::fullwidthword, 1, 1, R"(input.txt:1:1: '１' is not a number: '１' is full width; type digits and signs in half width)"}, {message::nothingread, 0, 0}}},
     {"a full-width sign",
      "1 \xef\xbc\x8d"
      "5\n",
      1,
      {{1}},
-     {"input.txt:1:3: '\xef\xbc\x8d"
-      "5' is not a number; reading stopped there and the rest counts "
-      "as 0; '\xef\xbc\x8d' is a full-width character: type digits and signs in half-width"}},
+     {{message::fullwidthword, 1, 3, R"(input.txt:1:3: '－5' is not a number: '－' is full width; type digits and signs in half width)"}, {message::stopped, 1, 3}}},
     {"the first characters of each length of utf-8 show as they are",
      // U+0800, U+0905, U+10000, U+1F600, U+E01EF (the last character assigned before
      // the planes of private use)
      "\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf3\xa0\x87\xaf",
      1,
      {},
-     {"input.txt:1:1: '\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf3\xa0\x87"
-      "\xaf' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1, R"(input.txt:1:1: 'ࠀअ𐀀😀󠇯' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
     {"the first c1 control shows as an escape",
      "x\xc2\x80",
      1,
      {},
-     {R"(input.txt:1:1: 'x\xc2\x80' is not a number; reading stopped there and the rest counts )"
-      "as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1, R"(input.txt:1:1: 'x\xc2\x80' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
     {"a byte that is no utf-8 in a shortened word is escaped, not taken for its end",
      "1 \xc3x" + std::string(24, 'a'),
      1,
      {{1}},
-     {R"(input.txt:1:3: '\xc3x)" + std::string(22, 'a') +
-      "...' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: '\xc3xaaaaaaaaaaaaaaaaaaaaaa...' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
     {"the last characters of the escaped ranges show as escapes",
      "\xc2\x9f\xe2\x81\xa9",  // U+009F, U+2069
      1,
      {},
-     {R"(input.txt:1:1: '\xc2\x9f\xe2\x81\xa9' is not a number; reading stopped there and the )"
-      "rest counts as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1, R"(input.txt:1:1: '\xc2\x9f\xe2\x81\xa9' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
     {"a shortened word is cut between characters",
      "1 " + std::string(22, 'a') + "\xc3\xbc\xc3\xbc",
      1,
      {{1}},
-     {"input.txt:1:3: '" + std::string(22, 'a') +
-      "\xc3\xbc...' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: 'aaaaaaaaaaaaaaaaaaaaaaü...' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
     {"a word of exactly the quoted length is not shortened",
      "1 " + std::string(24, 'a'),
      1,
      {{1}},
-     {"input.txt:1:3: '" + std::string(24, 'a') +
-      "' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
     {"a word that ends inside a character shows its bytes",
      "1 a\xe2\x82",
      1,
      {{1}},
-     {R"(input.txt:1:3: 'a\xe2\x82' is not a number; reading stopped there and the rest counts )"
-      "as 0"
-      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: 'a\xe2\x82' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
     {"number too large",
      "1 2 1e400 4 5",
      1,
      {{1, 2, largest}},
-     {"input.txt:1:5: '1e400' is out of range; it counts as 1.79769e+308, "
-      "reading stopped there and the rest counts as 0"}},
+     {{message::outofrange, 1, 5, R"(input.txt:1:5: '1e400' is out of range: it counts as 1.79769e+308)"}, {message::stoppedafter, 1, 5}}},
     {"negative number too large",
      "\n\n  -1e999",
      1,
      {{-largest}},
-     {"input.txt:3:3: '-1e999' is out of range; it counts as -1.79769e+308, "
-      "reading stopped there and the rest counts as 0"}},
+     {{message::outofrange, 3, 3, R"(input.txt:3:3: '-1e999' is out of range: it counts as -1.79769e+308)"}, {message::stoppedafter, 3, 3}}},
     {"typo in a number is quoted whole, from its start",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 8O 80 70\n4 70 60 50 40\n",
      3,
      examplewith(2, {{3, 100, 8}}),
-     {"input.txt:3:7: '8O' is not a number (8 was read from its start); reading stopped there and "
-      "the rest counts as 0"
-      "; 'O' ends the number: write the number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 3, 7, R"(input.txt:3:7: '8O' is not a number: 'O' is stuck to 8; write each number alone)"}, {message::stopped, 3, 8}}},
     {"decimal comma",
      "1 90 80 70 60\n2 75,5 75 65 55\n",
      2,
      examplewith(1, {{2, 75}}),
-     {"input.txt:2:3: '75,5' is not a number (75 was read from its start; numbers take '.' as "
-      "the decimal point); reading stopped there and the rest counts as 0"}},
+     {{message::decimalcomma, 2, 3, R"(input.txt:2:3: '75,5' is not a number: write 75.5, with a point)"}, {message::stopped, 2, 5}}},
     {"commas between numbers",
      "1,90,80,70,60\n",
      1,
      {{1}},
-     {"input.txt:1:1: '1,90,80,70,60' is numbers separated by commas (1 was read from its start; "
-      "numbers are separated by white space); reading stopped there and the rest counts as 0"
-      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
-      "it is"}},
+     {{message::commas, 1, 1}, {message::stopped, 1, 2}}},
     {"two commas between numbers separate them",
      "1,5,5",
      1,
      {{1}},
-     {"input.txt:1:1: '1,5,5' is numbers separated by commas (1 was read from its start; "
-      "numbers are separated by white space); reading stopped there and the rest counts as 0"
-      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
-      "it is"}},
+     {{message::commas, 1, 1}, {message::stopped, 1, 2}}},
     // CSV text as spreadsheets export it: blanks after the separators, and
     // fields in quotes.
     {"commas and blanks between numbers",
      "1, 90, 80, 70, 60\n",
      1,
      {{1}},
-     {"input.txt:1:1: '1,' is numbers separated by commas (1 was read from its start; numbers "
-      "are separated by white space); reading stopped there and the rest counts as 0; save the "
-      "sheet as text separated by tabs, the type Text (Tab delimited), which is read as it is"}},
+     {{message::commas, 1, 1}, {message::stopped, 1, 2}}},
     {"semicolons and blanks between numbers",
      "1;\t90; 80; 70; 60\n",
      1,
      {{1}},
-     {"input.txt:1:1: '1;' is numbers separated by semicolons (1 was read from its start; "
-      "numbers are separated by white space); reading stopped there and the rest counts as 0; "
-      "save the sheet as text separated by tabs, the type Text (Tab delimited), which is read "
-      "as it is"}},
+     {{message::semicolons, 1, 1}, {message::stopped, 1, 2}}},
     {"a comma at the end of a line is no separator",
      "1 90 80 70 60,\n2 85 75 65 55\n",
      2,
      {{1, 90, 80, 70, 60}},
-     {"input.txt:1:12: '60,' is not a number (60 was read from its start); reading stopped "
-      "there and the rest counts as 0; ',' ends the number: write the number alone, with "
-      "nothing stuck to it"}},
+     {{message::notanumberafter, 1, 12, R"(input.txt:1:12: '60,' is not a number: ',' is stuck to 60; write each number alone)"}, {message::stopped, 1, 14}}},
     {"a comma and a word after it is no separator",
      "1 90, x\n",
      1,
      {{1, 90}},
-     {"input.txt:1:3: '90,' is not a number (90 was read from its start); reading stopped "
-      "there and the rest counts as 0; ',' ends the number: write the number alone, with "
-      "nothing stuck to it"}},
+     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '90,' is not a number: ',' is stuck to 90; write each number alone)"}, {message::stopped, 1, 5}}},
     {"numbers in quotes separated by commas",
      "\"1\",\"90\",\"80\",\"70\",\"60\"\r\n",
      1,
      {},
-     {"input.txt:1:1: '\"1\",\"90\",\"80\",\"70\",\"60\"' is numbers in quotes, as a spreadsheet "
-      "saves them in CSV text; reading stopped there and the rest counts as 0; save the sheet "
-      "as text separated by tabs, the type Text (Tab delimited), which is read as it is"}},
+     {{message::quotedfields, 1, 1}, {message::nothingread, 0, 0}}},
     {"numbers in quotes separated by semicolons",
      "\"1\";\"90\";\"80\"\n",
      1,
      {},
-     {"input.txt:1:1: '\"1\";\"90\";\"80\"' is numbers in quotes, as a spreadsheet saves them in "
-      "CSV text; reading stopped there and the rest counts as 0; save the sheet as text "
-      "separated by tabs, the type Text (Tab delimited), which is read as it is"}},
+     {{message::quotedfields, 1, 1}, {message::nothingread, 0, 0}}},
     {"one number in quotes is a word where a key belongs",
      "\"1\" 90\n",
      1,
      {},
-     {"input.txt:1:1: '\"1\"' is not a number; reading stopped there and the rest counts as 0; it "
-      "stands where entry 1's key belongs, and a key is a number, such as a student number, not "
-      "a name"}},
+     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
     {"decimal commas between numbers",
      "1 2,5,3,5",
      1,
      {{1, 2}},
-     {"input.txt:1:3: '2,5,3,5' is numbers separated by commas (2 was read from its start; "
-      "numbers are separated by white space); reading stopped there and the rest counts as 0"
-      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
-      "it is"}},
+     {{message::commas, 1, 3}, {message::stopped, 1, 4}}},
     {"semicolons between numbers",
      "1;90;80;70;60\n",
      1,
      {{1}},
-     {"input.txt:1:1: '1;90;80;70;60' is numbers separated by semicolons (1 was read from its "
-      "start; numbers are separated by white space); reading stopped there and the rest counts "
-      "as 0"
-      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
-      "it is"}},
+     {{message::semicolons, 1, 1}, {message::stopped, 1, 2}}},
     {"one semicolon between numbers",
      "1 75;5",
      1,
      {{1, 75}},
-     {"input.txt:1:3: '75;5' is numbers separated by semicolons (75 was read from its start; "
-      "numbers are separated by white space); reading stopped there and the rest counts as 0"
-      "; save the sheet as text separated by tabs, the type Text (Tab delimited), which is read as "
-      "it is"}},
+     {{message::semicolons, 1, 3}, {message::stopped, 1, 5}}},
     {"semicolon without a digit after it",
      "1 75;",
      1,
      {{1, 75}},
-     {"input.txt:1:3: '75;' is not a number (75 was read from its start); reading stopped there "
-      "and the rest counts as 0"
-      "; ';' ends the number: write the number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '75;' is not a number: ';' is stuck to 75; write each number alone)"}, {message::stopped, 1, 5}}},
     {"comma without a digit after it is no decimal comma",
      "1 75,x",
      1,
      {{1, 75}},
-     {"input.txt:1:3: '75,x' is not a number (75 was read from its start); reading stopped there "
-      "and the rest counts as 0"
-      "; ',' ends the number: write the number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '75,x' is not a number: ',' is stuck to 75; write each number alone)"}, {message::stopped, 1, 5}}},
     {"missing grade in a line shifts every later entry, named before the end it causes",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      5,
      examplewith(1,
                  {{2, 85, 75, 65, 3}, {100, 90, 80, 70, 4}, {70, 60, 50, 40, 5}, {95, 85, 75, 65}}),
-     {"input.txt:2: this line holds 4 numbers, not 5, so entries 2 to 5 do not line up with the "
-      "lines; entries are read five numbers at a time, whatever the lines",
-      "input.txt:5:14: the file ends inside entry 5, after 4 of its 5 numbers; the missing "
-      "numbers count as 0"}},
+     {{message::lineshifts, 2, 0}, {message::endsinsideentry, 5, 14}}},
     {"extra number in a line shifts the entry after it",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40 7\n5 95 85 75 65\n",
      6,
      examplewith(4, {{7, 5, 95, 85, 75}, {65}}),
-     {"input.txt:4: this line holds 6 numbers, not 5, so entry 5 does not line up with the "
-      "lines; entries are read five numbers at a time, whatever the lines",
-      "input.txt:5:12: more than five entries; everything after the fifth is ignored"}},
+     {{message::lineshifts, 4, 0}, {message::surplusentries, 5, 12}}},
     {"short last line shifts nothing",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90\n",
      3,
      examplewith(2, {{3, 100, 90}}),
-     {"input.txt:3:9: the file ends inside entry 3, after 3 of its 5 numbers; the missing "
-      "numbers count as 0",
-      "input.txt: only 3 of 5 entries; the missing entries count as 0 in the averages"}},
+     {{message::endsinsideentry, 3, 9}, {message::fewentries, 0, 0}}},
     {"a missing grade made up for on the next line shifts the two entries between",
      "1 90 80 70 60\n2 85 75 65\n55 3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {"input.txt:2: this line holds 4 numbers, not 5, so entries 2 and 3 do not line up with "
-      "the lines; entries are read five numbers at a time, whatever the lines"}},
+     {{message::lineshifts, 2, 0, R"(input.txt:2: this line holds 4 numbers, not 5: it shifts entries 2 and 3 against the lines)"}}},
     {"a missing and a doubled grade shift the entries between them",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 50 40\n5 95 85 75 65\n",
      6,
      examplewith(
          1, {{2, 85, 75, 65, 3}, {100, 90, 80, 70, 4}, {70, 60, 50, 50, 40}, {5, 95, 85, 75, 65}}),
-     {"input.txt:2: this line holds 4 numbers, not 5, so entries 2 to 4 do not line up with the "
-      "lines; entries are read five numbers at a time, whatever the lines"}},
+     {{message::lineshifts, 2, 0}}},
     // An entry split over lines crosses no entry: no line holds the end of
     // one entry and the start of the next.
     {"an entry split over two lines is read as it is",
@@ -733,65 +603,57 @@ const readcase readcases[] = {
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65 99\n",
      6,
      examplewith(5, {{99}}),
-     {"input.txt:5:15: this line holds 6 numbers, one more than an entry; the extra number is "
-      "ignored"}},
+     {{message::extranumbers, 5, 15}}},
     {"two numbers too many on the last entry's line",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65 99 98",
      6,
      examplewith(5, {{99, 98}}),
-     {"input.txt:5:15: this line holds 7 numbers, more than the 5 of an entry; the numbers "
-      "after the fifth entry are ignored"}},
+     {{message::extranumbers, 5, 15}}},
     {"a whole sixth entry on the last entry's line is a sixth entry",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65 6 1 2 3 4\n",
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
-     {"input.txt:5:15: more than five entries; everything after the fifth is ignored"}},
+     {{message::surplusentries, 5, 15}}},
     {"a number too many that goes on to the next line is a sixth entry",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65 6\n1\n",
      6,
      examplewith(5, {{6, 1}}),
-     {"input.txt:5:15: more than five entries; everything after the fifth is ignored"}},
+     {{message::surplusentries, 5, 15}}},
     {"a number too many with a word after it is a sixth entry",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65 99 x\n",
      6,
      examplewith(5, {{99}}),
-     {"input.txt:5:15: more than five entries; everything after the fifth is ignored"}},
+     {{message::surplusentries, 5, 15}}},
     {"a number too many where lines hold two entries is a sixth entry",
      "1 90 80 70 60 2 85 75 65 55\n3 100 90 80 70 4 70 60 50 40\n5 95 85 75 65 99\n",
      6,
      examplewith(5, {{99}}),
-     {"input.txt:3:15: more than five entries; everything after the fifth is ignored"}},
+     {{message::surplusentries, 3, 15}}},
     {"a key alone on the last entry's line, and a sixth entry begun on the next",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5\n95 85 75 65 6\n",
      6,
      examplewith(5, {{6}}),
-     {"input.txt:5: this line holds 1 number, not 5, so entry 5 does not line up with the "
-      "lines; entries are read five numbers at a time, whatever the lines",
-      "input.txt:6:13: more than five entries; everything after the fifth is ignored"}},
+     {{message::lineshifts, 5, 0}, {message::surplusentries, 6, 13}}},
     {"a line that shifts only the first entry",
      "1 90 80 70\n60 2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {"input.txt:1: this line holds 4 numbers, not 5, so entries 1 and 2 do not line up with "
-      "the lines; entries are read five numbers at a time, whatever the lines"}},
+     {{message::lineshifts, 1, 0, R"(input.txt:1: this line holds 4 numbers, not 5: it shifts entries 1 and 2 against the lines)"}}},
     {"a line of one number that shifts two entries",
      "1 90 80 70 60\n2\n85 75 65 55 3\n100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {"input.txt:2: this line holds 1 number, not 5, so entries 2 and 3 do not line up with the "
-      "lines; entries are read five numbers at a time, whatever the lines"}},
+     {{message::lineshifts, 2, 0, R"(input.txt:2: this line holds 1 number, not 5: it shifts entries 2 and 3 against the lines)"}}},
     {"entries apart that do not line up are listed",
      "1 90 80 70 60\n2 85 75 65\n55\n3 100 90 80 70\n4 70 60 50\n40 5 95 85 75\n65 6 1 2 3\n4\n",
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
-     {"input.txt:2: this line holds 4 numbers, not 5, so entries 2, 4 and 5 do not line up with "
-      "the lines; entries are read five numbers at a time, whatever the lines",
-      "input.txt:7:4: more than five entries; everything after the fifth is ignored"}},
+     {{message::lineshifts, 2, 0, R"(input.txt:2: this line holds 4 numbers, not 5: it shifts entries 2, 4 and 5 against the lines)"}, {message::surplusentries, 7, 4}}},
     {"a line that begins inside the sixth entry shifts none of the five",
      example.substr(0, example.rfind('\n')) + " 6\n1 2 3 4\n",
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
-     {"input.txt:5:15: more than five entries; everything after the fifth is ignored"}},
+     {{message::surplusentries, 5, 15}}},
     {"a line of two whole entries shifts nothing",
      "1 90 80 70 60 2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
@@ -816,8 +678,7 @@ const readcase readcases[] = {
       {20231234, 100, 90, 80, 70},
       {20231235, 70, 60, 50, 40},
       {5, 95, 85, 75, 65}},
-     {"input.txt:3:1: note: the key '20231234' shows as 2.02312e+07 in the table, which shows "
-      "six significant digits, so keys may look alike; keys of up to six digits show whole"},
+     {{message::keynote, 3, 1, R"(input.txt:3:1: note: the key '20231234' shows as 2.02312e+07: the table shows six significant digits)"}},
      cleanrun},
     {"a key with a seventh significant digit in its fraction",
      "1.0000001" + example.substr(1),
@@ -827,8 +688,7 @@ const readcase readcases[] = {
                      {3, 100, 90, 80, 70},
                      {4, 70, 60, 50, 40},
                      {5, 95, 85, 75, 65}}),
-     {"input.txt:1:1: note: the key '1.0000001' shows as 1 in the table, which shows six "
-      "significant digits, so keys may look alike; keys of up to six digits show whole"},
+     {{message::keynote, 1, 1, R"(input.txt:1:1: note: the key '1.0000001' shows as 1: the table shows six significant digits)"}},
      cleanrun},
     {"keys of six digits and leading zeros show whole",
      "123456 1 1 1 1\n0042 1 1 1 1\n-999999 1 1 1 1\n0.00012345 1 1 1 1\n1e300 1 1 1 1\n",
@@ -848,181 +708,132 @@ const readcase readcases[] = {
      utf16("1 90\n", true),
      1,
      {{1}},
-     {"input.txt:1:2: the file was saved as Unicode (UTF-16), from which no number can be "
-      "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
-      "as 0"}},
+     {{message::utf16unmarked, 1, 2}, {message::stopped, 1, 2}}},
     {"utf-16 big-endian without a byte order mark",
      utf16("1 90", false),
      1,
      {},
-     {"input.txt:1:1: the file was saved as Unicode (UTF-16), from which no number can be "
-      "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
-      "as 0"}},
+     {{message::utf16unmarked, 1, 1}, {message::nothingread, 0, 0}}},
     {"two units of utf-16 are enough to tell it",
      utf16("1 ", true),
      1,
      {{1}},
-     {"input.txt:1:2: the file was saved as Unicode (UTF-16), from which no number can be "
-      "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
-      "as 0"}},
+     {{message::utf16unmarked, 1, 2}, {message::stopped, 1, 2}}},
     {"units without a digit are no utf-16",
      utf16(" - ", true),
      1,
      {},
-     {R"(input.txt:1:2: '\x00-\x00' is not a number; reading stopped there and the rest counts )"
-      "as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 2, R"(input.txt:1:2: '\x00-\x00' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
     {"a letter in the first 32 bytes is no utf-16 of numbers",
      utf16("1 2 3 4 5 6 7 x", true),
      1,
      {{1}},
-     {R"(input.txt:1:1: '1\x00' is not a number (1 was read from its start); reading stopped )"
-      "there and the rest counts as 0"
-      "; '\\x00' ends the number: write the number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '1\x00' is not a number: '\x00' is stuck to 1; write each number alone)"}, {message::stopped, 1, 2}}},
     {"what follows the first 32 bytes is not looked at",
      utf16("1 2 3 4 5 6 7 8 x", true),
      1,
      {{1}},
-     {"input.txt:1:2: the file was saved as Unicode (UTF-16), from which no number can be "
-      "read whole; save it as UTF-8 (or ANSI) text; reading stopped there and the rest counts "
-      "as 0"}},
+     {{message::utf16unmarked, 1, 2}, {message::stopped, 1, 2}}},
     {"nul bytes after one digit are no utf-16",
      utf16("1", true),
      1,
      {{1}},
-     {"input.txt:1:1: '1\\x00' is not a number (1 was read from its start); reading stopped "
-      "there and the rest counts as 0"
-      "; '\\x00' ends the number: write the number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '1\x00' is not a number: '\x00' is stuck to 1; write each number alone)"}, {message::stopped, 1, 2}}},
     {"utf-16 little-endian",
      "\xff\xfe" + utf16("1 2", true),
      1,
      {},
-     {"input.txt: the file was saved as Unicode (UTF-16), from which no number can be read; save "
-      "it as UTF-8 (or ANSI) text; every number counts as 0"}},
+     {{message::utf16, 0, 0}, {message::nothingread, 0, 0}}},
     {"utf-16 big-endian",
      "\xfe\xff" + utf16("1 2", false),
      1,
      {},
-     {"input.txt: the file was saved as Unicode (UTF-16), from which no number can be read; save "
-      "it as UTF-8 (or ANSI) text; every number counts as 0"}},
+     {{message::utf16, 0, 0}, {message::nothingread, 0, 0}}},
     // Documents of other programs, by the first bytes of real files of each
     // kind; text that merely starts like one is read as text.
     {"an excel workbook (.xlsx) is a zip",
      std::string("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 14) + "[Content_Types].xml",
      1,
      {},
-     {"input.txt: the file is a zip file, as an Excel (.xlsx), LibreOffice (.ods) or Word "
-      "(.docx) document is, not text; in the program that made it, save the sheet as text "
-      "separated by tabs, the type Text (Tab delimited), under the name input.txt; every number "
-      "counts as 0"}},
+     {{message::zipfile, 0, 0, R"(input.txt: a zip file, as .xlsx, .ods and .docx are, not text: save the sheet as Text (Tab delimited))"}, {message::nothingread, 0, 0}}},
     {"an old excel workbook (.xls) is a compound file",
      std::string(
          "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\x00\x00\x00\x00\x00\x00\x00\x00>\x00\x03\x00\xfe\xff",
          22),
      1,
      {},
-     {"input.txt: the file is an Excel (.xls) or Word (.doc) document, not text; in the "
-      "program that made it, save the sheet as text separated by tabs, the type Text (Tab "
-      "delimited), under the name input.txt; every number counts as 0"}},
+     {{message::compoundfile, 0, 0}, {message::nothingread, 0, 0}}},
     {"a pdf",
      "%PDF-1.7\n%\xb5\xb5\xb5\xb5\n1 0 obj\n",
      1,
      {},
-     {"input.txt: the file is a PDF document, not text; copy the numbers into Notepad or another "
-      "text editor, and save them there as input.txt; every number counts as 0"}},
+     {{message::pdffile, 0, 0, R"(input.txt: a PDF document, not text: copy the numbers into Notepad and save them as input.txt)"}, {message::nothingread, 0, 0}}},
     {"a wordpad document is rtf",
      R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat\deflang1033{\fonttbl{\f0\fnil\fcharset0 Calibri;}})",
      1,
      {},
-     {"input.txt: the file is a WordPad or Word document (RTF), not text; in WordPad, save it as "
-      "a Text Document under the name input.txt; every number counts as 0"}},
+     {{message::rtffile, 0, 0}, {message::nothingread, 0, 0}}},
     {"a web page",
      "<!DOCTYPE html>\n<html lang=\"en\">\n",
      1,
      {},
-     {"input.txt: the file is a web page (HTML), not text; copy the numbers into Notepad or "
-      "another text editor, and save them there as input.txt; every number counts as 0"}},
+     {{message::htmlfile, 0, 0, R"(input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as input.txt)"}, {message::nothingread, 0, 0}}},
     {"a web page after a byte order mark and blanks, its tag in capitals",
      "\xef\xbb\xbf\n  <HTML><BODY>1 2 3",
      1,
      {},
-     {"input.txt: the file is a web page (HTML), not text; copy the numbers into Notepad or "
-      "another text editor, and save them there as input.txt; every number counts as 0"}},
+     {{message::htmlfile, 0, 0, R"(input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as input.txt)"}, {message::nothingread, 0, 0}}},
     {"text that starts with pk is text",
      "PK 1 90 80 70 60\n",
      1,
      {},
-     {"input.txt:1:1: 'PK' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
     {"text that starts with a brace is text",
      "{1 90 80 70 60}\n",
      1,
      {},
-     {"input.txt:1:1: '{1' is not a number; reading stopped there and the rest counts as 0"
-      "; it stands where entry 1's key belongs, and a key is a number, such as a student number, "
-      "not a name"}},
+     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
     {"a signature after a number is a word like any other",
      "1 PK\x03\x04",
      1,
      {{1}},
-     {"input.txt:1:3: 'PK\\x03\\x04' is not a number; reading stopped there and the rest "
-      "counts as 0"
-      "; it stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: 'PK\x03\x04' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
 // Only Windows ends a file at a Ctrl-Z.
 #ifdef _WIN32
     {"ctrl-z ends the file",
      "1 2 3\x1a 4 5",
      1,
      {{1, 2, 3}},
-     {"input.txt:1:6: a Ctrl-Z character ends the file here, as Windows programs take it; the "
-      "numbers after it were not read",
-      "input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
-      "numbers count as 0",
-      "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+     {{message::ctrlz, 1, 6}, {message::endsinsideentry, 1, 6}, {message::fewentries}}},
     {"ctrl-z with no number after it ends the file without a word",
      "1 2 3\x1a x",
      1,
      {{1, 2, 3}},
-     {"input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
-      "numbers count as 0",
-      "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+     {{message::endsinsideentry, 1, 6}, {message::fewentries}}},
     // The mark is the last byte of a block, for any block of a power of two
     // up to 64 KiB; the number is in the next.
     {"ctrl-z after the block that holds it is looked past for numbers",
      "1 2 3" + std::string(65530, ' ') + "\x1a" + std::string(3000, ' ') + "4",
      1,
      {{1, 2, 3}},
-     {"input.txt:1:65536: a Ctrl-Z character ends the file here, as Windows programs take it; "
-      "the numbers after it were not read",
-      "input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
-      "numbers count as 0",
-      "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
-    // The rest of the block and 4 KiB after it are looked at, and no more.
+     {{message::ctrlz, 1, 65536}, {message::endsinsideentry, 1, 6}, {message::fewentries}}},
+    // 4 KiB after it are looked at, and no more.
     {"ctrl-z with a number far after it is not named",
      "1 2 3\x1a" + std::string(200000, ' ') + "4",
      1,
      {{1, 2, 3}},
-     {"input.txt:1:6: the file ends inside entry 1, after 3 of its 5 numbers; the missing "
-      "numbers count as 0",
-      "input.txt: only 1 of 5 entries; the missing entries count as 0 in the averages"}},
+     {{message::endsinsideentry, 1, 6}, {message::fewentries}}},
     {"a ctrl-z after a word that stopped reading is not named",
      "1 x\x1a 5",
      1,
      {{1}},
-     {"input.txt:1:3: 'x' is not a number; reading stopped there and the rest counts as 0; it "
-      "stands where entry 1's first grade belongs, and a grade is a number of points, not a "
-      "letter"}},
+     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
 #else
     {"ctrl-z is a byte like any other",
      "1 2 3\x1a 4 5",
      1,
      {{1, 2, 3}},
-     {"input.txt:1:5: '3\\x1a' is not a number (3 was read from its start); reading stopped "
-      "there and the rest counts as 0"
-      "; '\\x1a' ends the number: write the number alone, with nothing stuck to it"}},
+     {{message::notanumberafter, 1, 5, R"(input.txt:1:5: '3\x1a' is not a number: '\x1a' is stuck to 3; write each number alone)"}, {message::stopped, 1, 6}}},
 #endif
     longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
                9007199254740992.0),
@@ -1038,8 +849,8 @@ const readcase readcases[] = {
     longnumber("just below halfway to 2 to the 1024 is the largest double", belowlargesthalfway,
                largest),
     outofrange("halfway to 2 to the 1024 is out of range", largesthalfway + "." + zeros,
-               "input.txt:1:1: '179769313486231580793728...' is out of range; it counts as "
-               "1.79769e+308, reading stopped there and the rest counts as 0"),
+               "input.txt:1:1: '179769313486231580793728...' is out of range: it counts as "
+               "1.79769e+308"),
     longnumber("leading zeros", "-" + zeros + "1.5", -1.5),
     longnumber("fraction zeros made up for by the exponent", "0." + zeros + "15e1001", 1.5),
     longnumber("integer zeros made up for by the exponent", "15" + zeros + "e-1000", 15),
@@ -1047,8 +858,8 @@ const readcase readcases[] = {
     longnumber("exponent of many digits below the range", "1e-" + std::string(30, '9'), 0.0),
     longnumber("zero with an exponent of many digits", "-0e" + std::string(30, '9'), -0.0),
     outofrange("exponent of many digits above the range", "1e" + std::string(30, '9'),
-               "input.txt:1:1: '1e9999999999999999999999...' is out of range; it counts as "
-               "1.79769e+308, reading stopped there and the rest counts as 0"),
+               "input.txt:1:1: '1e9999999999999999999999...' is out of range: it counts as "
+               "1.79769e+308"),
 };
 
 void PrintTo(const readcase& c, std::ostream* out)
@@ -1080,6 +891,15 @@ readback readtext(const std::string& input, table& grades)
     return got;
 }
 
+// A problem as a row names it: its place and its sentence as the manual
+// lists it.
+std::string placed(message kind, long long line, long long column)
+{
+    return std::to_string(line) + ":" + std::to_string(column) + " " + listedtext(kind);
+}
+
+std::regex pattern(const std::string& listed);
+
 class reader : public testing::TestWithParam<readcase> {};
 
 TEST_P(reader, storesMarksAndReports)
@@ -1095,12 +915,22 @@ TEST_P(reader, storesMarksAndReports)
             EXPECT_TRUE(samebits(grades[r][k], want))
                 << "cell " << r << "," << k << " holds " << grades[r][k] << ", not " << want;
         }
-    std::vector<std::string> texts;
+    std::vector<std::string> found;
     for (const problem& p : got.found) {
-        texts.push_back(messagetext(p));
-        EXPECT_EQ(p.status, c.status) << messagetext(p);
+        found.push_back(placed(p.kind, p.line, p.column));
+        std::string text = messagetext(p);
+        EXPECT_EQ(p.status, c.status) << text;
+        EXPECT_TRUE(std::regex_match(text, pattern(listedtext(p.kind)))) << "a fact is missing: " << text;
     }
-    EXPECT_EQ(texts, c.problems);
+    std::vector<std::string> wanted;
+    for (const finding& f : c.problems)
+        wanted.push_back(placed(f.kind, f.line, f.column));
+    EXPECT_EQ(found, wanted);
+    for (std::size_t i = 0; i < std::min(got.found.size(), c.problems.size()); ++i) {
+        if (!c.problems[i].shown.empty()) {
+            EXPECT_EQ(messagetext(got.found[i]), c.problems[i].shown);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases), rowname<readcase>);
@@ -1123,11 +953,6 @@ TEST(rowinputs, writtenWhereAsked)
 }
 
 // Reads an infile that fails somewhere; what it marked and reported.
-// What a read that fails after returning bytes is reported as; the list of
-// messages the documents are held to takes it too.
-const char failedmidway[] =
-    "input.txt: read error: No space left on device; reading stopped there and the rest counts "
-    "as 0";
 
 readback readfailing(std::FILE* infile, table& grades)
 {
@@ -1172,8 +997,10 @@ TEST(readerror, keepsTheReasonOfAReadThatReturnedBytes)
     readback got = readfailing(infile, grades);
     EXPECT_EQ(got.markers, "XX");
     EXPECT_TRUE(samebits(grades[1][0], 2.0) && samebits(grades[1][1], 0.0));
-    ASSERT_EQ(got.found.size(), 1U);
-    EXPECT_EQ(messagetext(got.found[0]), failedmidway);
+    ASSERT_EQ(got.found.size(), 2U);
+    EXPECT_EQ(messagetext(got.found[0]), "input.txt: read error: No space left on device");
+    EXPECT_EQ(placed(got.found[1].kind, got.found[1].line, got.found[1].column),
+              placed(message::stopped, 2, 3));
 }
 #endif
 
@@ -1187,10 +1014,9 @@ TEST(readerror, isReportedNotTakenForTheEnd)
     table grades{};
     readback got = readfailing(infile, grades);
     EXPECT_EQ(got.markers, "");
-    ASSERT_EQ(got.found.size(), 1U);
-    EXPECT_EQ(
-        messagetext(got.found[0]),
-        "input.txt: read error: Is a directory; nothing was read, so every number counts as 0");
+    ASSERT_EQ(got.found.size(), 2U);
+    EXPECT_EQ(messagetext(got.found[0]), "input.txt: read error: Is a directory");
+    EXPECT_EQ(got.found[1].kind, message::nothingread);
 }
 #endif
 
@@ -1303,28 +1129,31 @@ std::regex pattern(const std::string& listed)
         {"L", "[0-9]+"},
         {"C", "[0-9]+"},
         {"N", "[0-9]+"},
+        {"COUNTED", "[0-9]+ numbers?"},
         {"E", "[0-9]+"},
-        {"GRADE", "(first|second|third|fourth)"},
         {"MARK", "[^']+"},
-        {"ENTRIES", "[0-9]+( to [0-9]+|(, [0-9]+)* and [0-9]+)"},
-        {"NUMBER", "[^ ,]+"},
-        {"NUMBERS", "[^ ,]+(, [^ ,]+)* and [^ ,]+( more)?"},
+        {"ENTRIES", "(entry [0-9]+|entries [0-9]+( to [0-9]+|(, [0-9]+)* and [0-9]+))"},
+        {"NUMBERS", "[^ ,?]+(, [^ ,]+)*( and [^ ,]+( more)?)?"},
         {"LARGEST", "-?1\\.79769e\\+308"},
         {"SHOWN", "[^ ]+"},
         {"REASON", "[^;()]+"},
         {"FOLDER", "FOLDER"},
-        {"WORD", ".*"},
-        {"NAME", ".*"},
-        {"TARGET", ".*"},
-        {"KEY", ".*"},
+        {"WORD", ".+"},
+        {"POINTED", "[^ ]+"},
+        {"NAME", ".+"},
+        {"TARGET", ".+"},
+        {"KEY", ".+"},
         {"ARG", ".*"},
-        {"HELP", ".+"},
+        {"HELP", "gradetable(\\.exe /\\?| --help)"},
     };
     static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    // "N numbers" is "1 number" or "2 numbers".
+    static const std::regex counted(R"(\bN numbers\b)");
     static const std::regex capitals(R"(\b[A-Z]+\b)");
+    const std::string text = std::regex_replace(listed, counted, "COUNTED");
     std::string regex;
-    auto at = listed.cbegin();
-    for (std::sregex_iterator word(listed.begin(), listed.end(), capitals), end; word != end;
+    auto at = text.cbegin();
+    for (std::sregex_iterator word(text.begin(), text.end(), capitals), end; word != end;
          ++word) {
         auto found = facts.find(word->str());
         if (found == facts.end())
@@ -1333,15 +1162,16 @@ std::regex pattern(const std::string& listed)
         regex += "(" + found->second + ")";
         at = (*word)[0].second;
     }
-    regex += std::regex_replace(std::string(at, listed.cend()), special, R"(\$&)");
+    regex += std::regex_replace(std::string(at, text.cend()), special, R"(\$&)");
     return std::regex(regex);
 }
 
-// The renderer: each row is a problem's facts and the line they make, for
-// what no reader row or case folder reaches (a reason the tests cannot
-// cause, a long argument, lists of every shape).  The line must also be
-// one that the pattern of its sentence matches, so that the documents
-// check reads the facts as the renderer writes them.
+// The renderer: each row is a problem's facts and the line they make.
+// Every sentence of the catalogue is rendered whole in a row here, so that
+// a rewording touches the catalogue, the manual, its row and the documents
+// that quote it; the reader's rows name only the kind and the place.  The
+// line must also be one that the pattern of its sentence matches, so that
+// the documents check reads the facts as the renderer writes them.
 struct messagecase {
     const char* name;
     problem facts;
@@ -1356,22 +1186,49 @@ problem made(message kind, void (*set)(problem&))
     return p;
 }
 
-// A problem at a place, with a count and a set of entries.
-problem placed(message kind, long long line, long long column, long long count, unsigned entryset)
+problem at(message kind, long long line, long long column)
 {
     problem p;
     p.kind = kind;
     p.line = line;
     p.column = column;
+    return p;
+}
+
+// A line, or the whole file, and a count.
+problem counted(message kind, long long line, long long count)
+{
+    problem p = at(kind, line, 0);
     p.count = count;
+    return p;
+}
+
+// Line 2, of count numbers, shifts the entries of the set.
+problem shifted(long long count, unsigned entryset)
+{
+    problem p = counted(message::lineshifts, 2, count);
     p.entryset = entryset;
     return p;
 }
 
-// Line 1, of three numbers, shifts the entries of the set.
-problem shiftedentries(unsigned entryset)
+problem word(message kind, long long line, long long column, const char* typed)
 {
-    return placed(message::lineshiftsentries, 1, 0, 3, entryset);
+    problem p = at(kind, line, column);
+    p.typed = typed;
+    return p;
+}
+
+// A word at 1:3 with the character that ends its numbers, and count
+// numbers read from its start: 8, or 1, or 1.2, 0.3, 0.4 and more.
+problem marked(message kind, const char* typed, const char* mark, int count)
+{
+    problem p = word(kind, 1, 3, typed);
+    p.mark = mark;
+    p.count = count;
+    double first = typed[0] == '8' ? 8 : 1;
+    double values[listedvalues] = {count == 1 ? first : 1.2, 0.3, 0.4};
+    std::copy(std::begin(values), std::end(values), p.values);
+    return p;
 }
 
 // A folder's name with a backslash and an escape character: Windows
@@ -1397,69 +1254,145 @@ problem argumentnote(const std::string& typed)
 {
     problem p;
     p.kind = message::ignoredargument;
+    p.status = cleanrun;
     p.typed = typed;
     p.command = "gradetable --help";
     return p;
 }
 
 const messagecase messagecases[] = {
+    {"cannot open, in a folder", made(message::cannotopenin, [](problem& p) { p.error = ENOENT; p.folder = "/home/anna/grades"; }),
+     "input.txt: cannot open: No such file or directory (in /home/anna/grades)"},
+    {"cannot open, in the program's own folder", made(message::cannotopeninprogramfolder, [](problem& p) { p.error = ENOENT; p.folder = "/g"; }),
+     "input.txt: cannot open: No such file or directory (in /g): run gradetable.exe in the folder of input.txt, not in its own"},
+    {"cannot open, in no folder", made(message::cannotopen, [](problem& p) { p.error = EACCES; }),
+     "input.txt: cannot open: Permission denied"},
+    {"input.txt a dangling link", made(message::inputdanglinglink, [](problem& p) { p.error = ENOENT; p.typed = "grades/input.txt"; }),
+     "input.txt: cannot open: No such file or directory (a symbolic link to 'grades/input.txt', which does not exist)"},
+    {"a near name", made(message::nearname, [](problem& p) { p.error = ENOENT; p.folder = "/g"; p.typed = "Input.txt"; }),
+     "input.txt: cannot open: No such file or directory (in /g); the folder holds 'Input.txt': rename it to input.txt"},
+    {"a near name typed with the extension", made(message::nearnametyped, [](problem& p) { p.error = ENOENT; p.folder = "/g"; p.typed = "input.txt.txt"; }),
+     "input.txt: cannot open: No such file or directory (in /g); rename 'input.txt.txt' to input.txt (Windows hides the .txt at its end)"},
+    {"a read error", made(message::readfailed, [](problem& p) { p.error = EIO; }),
+     "input.txt: read error: Input/output error"},
+    {"utf-16", made(message::utf16, [](problem&) {}),
+     "input.txt: saved as Unicode (UTF-16), which holds no number to read: save it as UTF-8 or ANSI text"},
+    {"utf-16 without a mark", at(message::utf16unmarked, 1, 2),
+     "input.txt:1:2: saved as Unicode (UTF-16), where no number can be read whole: save it as UTF-8 or ANSI text"},
+    {"a zip file", made(message::zipfile, [](problem&) {}),
+     "input.txt: a zip file, as .xlsx, .ods and .docx are, not text: save the sheet as Text (Tab delimited)"},
+    {"a compound file", made(message::compoundfile, [](problem&) {}),
+     "input.txt: an Excel (.xls) or Word (.doc) document, not text: save the sheet as Text (Tab delimited)"},
+    {"a pdf", made(message::pdffile, [](problem&) {}),
+     "input.txt: a PDF document, not text: copy the numbers into Notepad and save them as input.txt"},
+    {"rtf", made(message::rtffile, [](problem&) {}),
+     "input.txt: a WordPad or Word document (RTF), not text: in WordPad, save it as a Text Document"},
+    {"a web page", made(message::htmlfile, [](problem&) {}),
+     "input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as input.txt"},
+    {"a line that shifts one entry", shifted(1, 0x10),
+     "input.txt:2: this line holds 1 number, not 5: it shifts entry 5 against the lines"},
+    {"a line of one number that shifts two entries, listed with and", shifted(1, 0x6),
+     "input.txt:2: this line holds 1 number, not 5: it shifts entries 2 and 3 against the lines"},
+    {"three entries in a run", shifted(3, 0x7),
+     "input.txt:2: this line holds 3 numbers, not 5: it shifts entries 1 to 3 against the lines"},
+    {"four entries with a gap", shifted(3, 0x1b),
+     "input.txt:2: this line holds 3 numbers, not 5: it shifts entries 1, 2, 4 and 5 against the lines"},
+    {"a heading line", word(message::headingline, 1, 1, "Nr"),
+     "input.txt:1:1: 'Nr' is not a number: line 1 looks like column headings; delete it"},
+    {"numbers in quotes", word(message::quotedfields, 1, 1, "\"1\",\"90\""),
+     R"(input.txt:1:1: '"1","90"' is numbers in quotes, as CSV text has them: save as Text (Tab delimited))"},
+    {"a special space that starts a word", marked(message::spaceword, "\xc2\xa0" "90", "\xc2\xa0", 0),
+     R"(input.txt:1:3: '\xc2\xa090' is not a number: '\xc2\xa0' is a special space; type an ordinary space)"},
+    {"a full-width character", marked(message::fullwidthword, "\xef\xbc\x91", "\xef\xbc\x91", 0),
+     "input.txt:1:3: '１' is not a number: '１' is full width; type digits and signs in half width"},
+    {"commas between numbers", word(message::commas, 1, 1, "1,90,80"),
+     "input.txt:1:1: '1,90,80' is numbers separated by commas: save the sheet as Text (Tab delimited)"},
+    {"semicolons between numbers", word(message::semicolons, 1, 1, "1;90;80"),
+     "input.txt:1:1: '1;90;80' is numbers separated by semicolons: save the sheet as Text (Tab delimited)"},
+    {"a decimal comma is written with a point", word(message::decimalcomma, 2, 3, "85,5"),
+     "input.txt:2:3: '85,5' is not a number: write 85.5, with a point"},
+    {"a special space after a number", marked(message::spaceafter, "1\xc2\xa0" "90", "\xc2\xa0", 1),
+     R"(input.txt:1:3: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a special space; type an ordinary space)"},
+    {"a character stuck to a number", marked(message::notanumberafter, "8O", "O", 1),
+     "input.txt:1:3: '8O' is not a number: 'O' is stuck to 8; write each number alone"},
+    {"four numbers name three and count the last", marked(message::notanumberafter, "1.2.3.4x", "x", 4),
+     "input.txt:1:3: '1.2.3.4x' is not a number: 'x' is stuck to 1.2, 0.3, 0.4 and 1 more; write each number alone"},
+    {"a word where a key belongs", word(message::wordforkey, 2, 1, "Anna"),
+     "input.txt:2:1: 'Anna' is not a number: a key is a number, such as a student number, not a name"},
+    {"a word where a grade belongs", word(message::wordforgrade, 2, 6, "B"),
+     "input.txt:2:6: 'B' is not a number: a grade is a number of points, not a letter"},
+    {"out of range", made(message::outofrange, [](problem& p) { p.line = 1; p.column = 3; p.typed = "-1e999"; p.value = -1.7976931348623157e308; }),
+     "input.txt:1:3: '-1e999' is out of range: it counts as -1.79769e+308"},
+    {"a line of one number", counted(message::linecount, 4, 1),
+     "input.txt:4: this line holds 1 number, not 5"},
+    {"a line of four numbers", counted(message::linecount, 4, 4),
+     "input.txt:4: this line holds 4 numbers, not 5"},
+    {"more lines", counted(message::morelines, 0, 3),
+     "input.txt: and 3 more lines with problems"},
+    {"the file ends inside an entry", made(message::endsinsideentry, [](problem& p) { p.line = 5; p.column = 3; p.count = 1; p.entryset = 0x10; }),
+     "input.txt:5:3: the file ends inside entry 5, after 1 of its 5 numbers; the rest count as 0"},
+    {"few entries", counted(message::fewentries, 0, 2),
+     "input.txt: only 2 of 5 entries; the missing entries count as 0 in the averages"},
+    {"no entries", made(message::noentries, [](problem&) {}),
+     "input.txt: no entries; every number counts as 0"},
+    {"more than five entries", at(message::surplusentries, 6, 1),
+     "input.txt:6:1: more than five entries; everything after the fifth is ignored"},
+    {"numbers too many on the last line", made(message::extranumbers, [](problem& p) { p.line = 5; p.column = 15; p.count = 6; }),
+     "input.txt:5:15: this line holds 6 numbers, not 5; the numbers after the fifth entry are ignored"},
+    {"text after the fifth entry", word(message::surplustext, 7, 3, "end"),
+     "input.txt:7:3: 'end' follows the fifth entry; everything after it is ignored"},
+    {"a ctrl-z", at(message::ctrlz, 1, 6),
+     "input.txt:1:6: a Ctrl-Z ends the file here, as Windows takes it; delete it to read the numbers after it"},
+    {"a key that does not show whole", made(message::keynote, [](problem& p) { p.line = 3; p.column = 1; p.typed = "20231234"; p.value = 20231234; }),
+     "input.txt:3:1: note: the key '20231234' shows as 2.02312e+07: the table shows six significant digits"},
+    {"reading stopped at a word", at(message::stopped, 2, 5),
+     "input.txt:2:5: reading stopped here, so every number from here on counts as 0"},
+    {"reading stopped after a number too large", at(message::stoppedafter, 1, 5),
+     "input.txt:1:5: reading stopped after this number, so every number after it counts as 0"},
+    {"nothing read", made(message::nothingread, [](problem&) {}),
+     "input.txt: nothing was read, so every number counts as 0"},
     {"a reason from the system", made(message::cannotcreate, [](problem& p) { p.error = EPERM; }),
      "output.txt: cannot create: Operation not permitted; the table was not saved"},
     {"no errno is an unknown error", made(message::cannotcreate, [](problem&) {}),
      "output.txt: cannot create: unknown error; the table was not saved"},
+    {"output.txt refused", made(message::cannotopenoutput, [](problem& p) { p.error = EISDIR; }),
+     "output.txt: cannot open for writing: Is a directory; the table was not saved"},
+    {"output.txt locked", made(message::outputlocked, [](problem& p) { p.error = EACCES; }),
+     "output.txt: cannot open for writing: Permission denied; the table was not saved: close it or make it writable"},
+    {"output.txt a dangling link", made(message::danglinglink, [](problem& p) { p.error = ENOENT; p.typed = "gone/output.txt"; }),
+     "output.txt: cannot save the table: No such file or directory (a symbolic link to 'gone/output.txt', which does not exist)"},
+    {"output.txt a link loop", made(message::linkloop, [](problem& p) { p.error = ELOOP; }),
+     "output.txt: cannot save the table: Too many levels of symbolic links (a symbolic link through too many links, or a loop)"},
+    {"output.txt is input.txt", made(message::outputisinput, [](problem&) {}),
+     "output.txt: is input.txt itself (a link); the table was not saved, so that input.txt is kept"},
+    {"output.txt leads to a new input.txt", made(message::linktoinput, [](problem& p) { p.typed = "input.txt"; }),
+     "output.txt: is a symbolic link to 'input.txt', which would make a new input.txt; the table was not saved"},
+    {"a write error", made(message::writefailed, [](problem& p) { p.error = ENOSPC; }),
+     "output.txt: write error: No space left on device; the table was not saved: output.txt is now empty or incomplete"},
+    {"a close error", made(message::closefailed, [](problem& p) { p.error = EIO; }),
+     "output.txt: cannot close: Input/output error; the table may not be saved in full: output.txt may be empty or incomplete"},
+    {"the table not shown", made(message::tablenotshown, [](problem& p) { p.error = ENOSPC; }),
+     "standard output: write error: No space left on device; the table could not be shown"},
+    {"standard output is input.txt", made(message::stdoutisinput, [](problem&) {}),
+     "standard output: is input.txt itself; nothing was written to it, so that input.txt is kept; the table was not shown"},
+    {"the help not shown", made(message::helpnotshown, [](problem& p) { p.error = ENOSPC; }),
+     "standard output: write error: No space left on device; the help could not be shown"},
+    {"the version not shown", made(message::versionnotshown, [](problem& p) { p.error = ENOSPC; }),
+     "standard output: write error: No space left on device; the version could not be shown"},
+    {"an ignored argument", argumentnote(std::string("extra")),
+     "note: ignoring the argument 'extra': gradetable takes none; see gradetable --help"},
     {"a long argument is shortened", argumentnote(std::string(30, 'a')),
-     "note: ignoring the argument '" + std::string(24, 'a') +
-         "...': gradetable takes none; see gradetable --help"},
+     "note: ignoring the argument 'aaaaaaaaaaaaaaaaaaaaaaaa...': gradetable takes none; see gradetable --help"},
     {"an argument of exactly the quoted length is whole", argumentnote(std::string(24, 'a')),
-     "note: ignoring the argument '" + std::string(24, 'a') +
-         "': gradetable takes none; see gradetable --help"},
-    {"four numbers name three and count the last",
-     made(message::notanumberafter,
-          [](problem& p) {
-              p.line = 2;
-              p.column = 7;
-              p.typed = "1.2.3.4x";
-              p.count = 4;
-              p.values[0] = 1.2;
-              p.values[1] = 0.3;
-              p.values[2] = 0.4;
-              p.mark = "x";
-          }),
-     "input.txt:2:7: '1.2.3.4x' is not a number (1.2, 0.3, 0.4 and 1 more were read from its "
-     "start); reading stopped there and the rest counts as 0; 'x' ends the number: write each "
-     "number alone, with nothing stuck to it"},
-    {"two entries", shiftedentries(0x3),
-     "input.txt:1: this line holds 3 numbers, not 5, so entries 1 and 2 do not line up with "
-     "the lines; entries are read five numbers at a time, whatever the lines"},
-    {"three entries in a run", shiftedentries(0x7),
-     "input.txt:1: this line holds 3 numbers, not 5, so entries 1 to 3 do not line up with "
-     "the lines; entries are read five numbers at a time, whatever the lines"},
-    {"four entries with a gap", shiftedentries(0x1b),
-     "input.txt:1: this line holds 3 numbers, not 5, so entries 1, 2, 4 and 5 do not line up "
-     "with the lines; entries are read five numbers at a time, whatever the lines"},
-    {"the last entry alone", placed(message::endsinsideentry, 5, 3, 1, 0x10),
-     "input.txt:5:3: the file ends inside entry 5, after 1 of its 5 numbers; the missing "
-     "numbers count as 0"},
-    {"the folder's name is escaped, its backslashes as the system takes them",
-     made(message::cannotopenin,
-          [](problem& p) {
-              p.error = ENOENT;
-              p.folder = strangefolder;
-          }),
-     "input.txt: cannot open: No such file or directory (in " + std::string(strangeshown) +
-         "); every number counts as 0"},
-    {"a near name whole, its blanks at either end made visible",
-     made(message::nearname,
-          [](problem& p) {
-              p.error = ENOENT;
-              p.folder = "/f";
-              p.typed = std::string(25, ' ') + "input.txt ";
-          }),
-     "input.txt: cannot open: No such file or directory (in /f); the folder holds '" +
-         repeated("\\x20", 25) +
-         "input.txt\\x20', but the name must be input.txt exactly; every number counts as 0"},
-    {"out of memory is the sentence as it stands", made(message::outofmemory, [](problem&) {}),
-     catalogued(message::outofmemory)},
+     "note: ignoring the argument 'aaaaaaaaaaaaaaaaaaaaaaaa': gradetable takes none; see gradetable --help"},
+    {"an argument that names a file", made(message::ignoredfileargument, [](problem& p) { p.typed = "grades.txt"; p.folder = "/g"; p.command = "gradetable --help"; }),
+     "note: ignoring 'grades.txt': gradetable reads input.txt in the current folder (in /g); see gradetable --help"},
+    {"the folder's name is escaped, its backslashes as the system takes them", made(message::cannotopenin, [](problem& p) { p.error = ENOENT; p.folder = strangefolder; }),
+     "input.txt: cannot open: No such file or directory (in " + std::string(strangeshown) + ")"},
+    {"a near name whole, its blanks at either end made visible", made(message::nearname, [](problem& p) { p.error = ENOENT; p.folder = "/f"; p.typed = std::string(25, ' ') + "input.txt "; }),
+     "input.txt: cannot open: No such file or directory (in /f); the folder holds '" + repeated("\\x20", 25) +
+         "input.txt\\x20': rename it to input.txt"},
+    {"out of memory is the sentence as it stands", made(message::outofmemory, [](problem&) {}), catalogued(message::outofmemory)},
 };
 
 void PrintTo(const messagecase& c, std::ostream* out)
@@ -1485,9 +1418,9 @@ std::set<std::string> printedmessages()
 {
     std::set<std::string> printed;
     for (const readcase& c : readcases)
-        for (const std::string& text : c.problems)
-            printed.insert(withoutfolder(text));
-    printed.insert(failedmidway);
+        for (const finding& f : c.problems)
+            if (!f.shown.empty())
+                printed.insert(f.shown);
     for (const messagecase& c : messagecases)
         printed.insert(withoutfolder(c.line));
     for (const auto& folder : std::filesystem::directory_iterator(source / "tests/cases"))

@@ -1,0 +1,1592 @@
+// The diagnosis: what went wrong with input.txt and what to do about it,
+// told after the pass has filled the table.  The pass only reads; it keeps
+// where each number began and why it stopped.  Everything a message needs
+// beyond that is read again from the file, on the descriptor the pass read
+// from, and only when there is something to explain, so that a clean run
+// costs nothing here.
+//
+// The file goes in this order: the file read again, the words as formatted
+// extraction reads them, the rules (each a few lines: what it looks for,
+// then its problem), the problems with opening input.txt and with the
+// arguments, and last the catalogue of sentences and the one renderer that
+// fills them in.  The rules run in the catalogue's order, and the manual
+// lists them in that order too.
+#include "gradetable.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <iterator>
+#include <limits>
+#include <string_view>
+
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <direct.h>
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// ---- The file read again: from a given offset, as far as the rules ask,
+// but never more than lookedat bytes or lookedlines lines, so that the
+// memory and the time it takes stay bounded however long the file is.
+
+constexpr std::size_t lookedat = 1 << 20;  // 1 MiB
+constexpr long long lookedlines = 10000;
+constexpr std::size_t chunk = 4096;
+
+// Static, not on the stack, as the reader's block is; a clean run never
+// touches it.
+unsigned char lookbytes[lookedat];
+
+struct window {
+    std::FILE* file;          // null once nothing more is to be had
+    long long from = 0;       // the file's offset of data[0]
+    long long line = 1;       // the line of data[0], as the rules walk on: of the byte they are at
+    long long linestart = 0;  // the offset of that line's first byte
+    unsigned char* data = lookbytes;
+    std::size_t size = 0;  // bytes read into data
+};
+
+// The file from offset on; an empty window where it cannot be read again.
+window readagain(std::FILE* file, long long offset, long long line, long long linestart)
+{
+    window w{file, offset, line, linestart};
+    std::clearerr(file);
+    if (offset < 0 || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
+        w.file = nullptr;
+    return w;
+}
+
+// Whether byte i of the window is there, reading on for it.  Windows
+// programs end a text file at a Ctrl-Z, and so does the reader there.
+bool has(window& w, std::size_t i)
+{
+    while (i >= w.size && w.file != nullptr) {
+        std::size_t want = std::min(chunk, lookedat - w.size);
+        std::size_t got = want != 0 ? std::fread(w.data + w.size, 1, want, w.file) : 0;
+#ifdef _WIN32
+        if (const void* mark = std::memchr(w.data + w.size, 0x1a, got)) {
+            got = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) -
+                                           (w.data + w.size));
+            want = got + 1;
+        }
+#endif
+        w.size += got;
+        if (got < want || want == 0)
+            w.file = nullptr;
+    }
+    return i < w.size;
+}
+
+int byteat(const window& w, std::size_t i)
+{
+    return w.data[i];
+}
+
+std::string_view bytes(const window& w, std::size_t first, std::size_t last)
+{
+    return {reinterpret_cast<const char*>(w.data) + first, last - first};
+}
+
+bool isdigitbyte(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// White space of the classic locale; a line break ends a line.
+bool isblank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isspace(int c)
+{
+    return isblank(c) || c == '\n';
+}
+
+// Skips white space from i, counting the lines it passes, at most until
+// line stops past `until` lines; returns where the next word starts.
+std::size_t skipspace(window& w, std::size_t i, bool acrosslines)
+{
+    while (has(w, i) && isspace(byteat(w, i))) {
+        if (byteat(w, i) == '\n') {
+            if (!acrosslines)
+                break;
+            ++w.line;
+            w.linestart = w.from + static_cast<long long>(i) + 1;
+        }
+        ++i;
+    }
+    return i;
+}
+
+std::size_t wordend(window& w, std::size_t i)
+{
+    while (has(w, i) && !isspace(byteat(w, i)))
+        ++i;
+    return i;
+}
+
+spot spotof(const window& w, std::size_t i)
+{
+    long long offset = w.from + static_cast<long long>(i);
+    return {w.line, offset - w.linestart + 1, offset};
+}
+
+// ---- A word as formatted extraction reads it: one number after another
+// from its start, each ending at the first byte that cannot go on with it,
+// so that "8O" is 8 and then "O", and "1.2.3" is 1.2 and 0.3.
+
+// Where the text that extraction takes at p ends, and whether it is a
+// number: a sign, digits with at most one point, then an exponent once a
+// digit has been seen.  "-", "." and "1e" are taken but are no number.
+struct piece {
+    std::size_t end;
+    bool number;
+};
+
+piece numberat(std::string_view w, std::size_t p)
+{
+    std::size_t q = p;
+    if (q < w.size() && (w[q] == '+' || w[q] == '-'))
+        ++q;
+    bool digits = false;
+    bool point = false;
+    for (; q < w.size(); ++q) {
+        if (isdigitbyte(w[q]))
+            digits = true;
+        else if (w[q] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digits)
+        return {q, false};
+    if (q < w.size() && (w[q] == 'e' || w[q] == 'E')) {
+        std::size_t e = q + 1;
+        if (e < w.size() && (w[e] == '+' || w[e] == '-'))
+            ++e;
+        std::size_t first = e;
+        while (e < w.size() && isdigitbyte(w[e]))
+            ++e;
+        return {e, e != first};
+    }
+    return {q, true};
+}
+
+// The value of a number's text; the program never sets a locale, so the
+// point is '.'.  Too large for a double, it is infinite.
+double valueof(std::string_view text)
+{
+    std::string copy(text);
+    return std::strtod(copy.c_str(), nullptr);
+}
+
+struct wordread {
+    int numbers = 0;                // read from its start
+    double values[listedvalues]{};  // the first of them
+    std::size_t rest = 0;           // where what is no number begins; the size if nothing
+    bool toolarge = false;          // what begins there is a number too large
+    std::size_t toolargeend = 0;
+};
+
+wordread readword(std::string_view w)
+{
+    wordread r;
+    std::size_t p = 0;
+    while (p < w.size()) {
+        piece n = numberat(w, p);
+        if (!n.number)
+            break;
+        double value = valueof(w.substr(p, n.end - p));
+        if (std::isinf(value)) {
+            r.toolarge = true;
+            r.toolargeend = n.end;
+            break;
+        }
+        if (r.numbers < listedvalues)
+            r.values[r.numbers] = value;
+        ++r.numbers;
+        p = n.end;
+    }
+    r.rest = p;
+    return r;
+}
+
+bool startsnumber(std::string_view w)
+{
+    std::size_t p = 0;
+    if (p < w.size() && (w[p] == '+' || w[p] == '-'))
+        ++p;
+    if (p < w.size() && w[p] == '.')
+        ++p;
+    return p < w.size() && isdigitbyte(w[p]);
+}
+
+// One UTF-8 character: its length in bytes (0 where the bytes are not
+// one) and its code; cut when the text ends inside it.
+struct utf8char {
+    std::size_t length;
+    char32_t code;
+    bool cut;
+};
+
+utf8char decodeutf8(const unsigned char* p, std::size_t left)
+{
+    unsigned char c = p[0];
+    if (c < 0x80)
+        return {1, c, false};
+    if (c < 0xc2 || c > 0xf4)
+        return {0, 0, false};
+    std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+    char32_t code = c & (0x7fU >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == left)
+            return {0, 0, true};
+        if ((p[i] & 0xc0) != 0x80)
+            return {0, 0, false};
+        code = code << 6 | (p[i] & 0x3fU);
+    }
+    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are no UTF-8
+    if (code < least[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
+        return {0, 0, false};
+    return {length, code, false};
+}
+
+// The character a text starts with: its UTF-8 bytes (or the one byte that
+// is none) and its code.
+struct character {
+    std::string bytes;
+    char32_t code = 0;
+};
+
+character firstcharacter(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    utf8char u = decodeutf8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    return {std::string(text.substr(0, u.length != 0 ? u.length : 1)), u.code};
+}
+
+// Code points by ranges, in order and apart, as tools/hiddenranges writes
+// them from the Unicode data.
+struct coderange {
+    char32_t first;
+    char32_t last;
+};
+
+template <std::size_t count> bool within(const coderange (&ranges)[count], char32_t code)
+{
+    const coderange* after =
+        std::upper_bound(std::begin(ranges), std::end(ranges), code,
+                         [](char32_t c, const coderange& r) { return c < r.first; });
+    return after != std::begin(ranges) && code <= after[-1].last;
+}
+
+// The spaces that look like the ordinary one (Unicode's Zs but U+0020):
+// copied from a web page or a word processor, they end a number.
+constexpr coderange specialspaces[] = {
+#include "spaces.inc"
+};
+
+bool specialspace(char32_t code)
+{
+    return within(specialspaces, code);
+}
+
+// Digits and signs that an input method types full width: ０ to ９, ＋, －, ．
+bool fullwidth(char32_t code)
+{
+    return (code >= 0xff10 && code <= 0xff19) || code == 0xff0b || code == 0xff0d || code == 0xff0e;
+}
+
+// ---- The rules.  A problem about input.txt, at a place or at none.
+
+problem aboutinput(message kind, spot at = {})
+{
+    problem p;
+    p.kind = kind;
+    p.line = at.line;
+    p.column = at.column;
+    return p;
+}
+
+// A message quotes at most this many bytes of a text; the rest is only noted.
+constexpr std::size_t longestquote = 24;
+
+void settyped(problem& p, std::string_view text)
+{
+    p.typed.assign(text.substr(0, longestquote));
+    p.cut = text.size() > longestquote;
+}
+
+// What the file was saved as, told by its first bytes: text, UTF-16, or a
+// document of another program, which formatted extraction reads as a word
+// like any other.
+enum class encoding { text, utf16, utf16unmarked, zip, compound, pdf, rtf, html };
+
+// A byte that text of numbers holds: digits, white space, signs, points,
+// exponents, and the commas people put between numbers.
+bool innumbertext(int c)
+{
+    return isdigitbyte(c) || isspace(c) || (c != 0 && std::strchr("+-.,eE", c) != nullptr);
+}
+
+// Whether each two-byte unit holds such a byte at low and a NUL beside it,
+// with a digit among them, as UTF-16 text of numbers does.
+bool numberunits(std::string_view head, std::size_t units, std::size_t low)
+{
+    bool digit = false;
+    for (std::size_t i = 0; i < units; ++i) {
+        auto c = static_cast<unsigned char>(head[2 * i + low]);
+        if (head[2 * i + 1 - low] != 0 || !innumbertext(c))
+            return false;
+        digit = digit || isdigitbyte(c);
+    }
+    return digit;
+}
+
+// UTF-16 without a byte order mark, little-endian or big-endian, told by
+// its first 32 bytes.
+bool looksutf16(std::string_view head)
+{
+    std::size_t units = std::min<std::size_t>(head.size(), 32) / 2;
+    return units >= 2 && (numberunits(head, units, 0) || numberunits(head, units, 1));
+}
+
+// A spreadsheet or a document saved in place of text, told by its first
+// bytes, which no text of numbers starts with: a zip (.xlsx, .ods, .docx),
+// a compound file (.xls, .doc), a PDF, RTF (WordPad's own), a web page.
+struct signature {
+    encoding kind;
+    std::string_view start;
+};
+
+constexpr signature signatures[] = {
+    {encoding::zip, std::string_view("PK\x03\x04", 4)},
+    // Six bytes of its eight: the seventh is a Ctrl-Z, where Windows ends the file.
+    {encoding::compound, "\xd0\xcf\x11\xe0\xa1\xb1"},
+    {encoding::pdf, "%PDF-"},
+    {encoding::rtf, "{\\rtf"},
+    {encoding::html, "<!doctype html"},
+    {encoding::html, "<html"},
+};
+
+// A web page may start with blanks, and its tags in any letter case.
+encoding documentkind(std::string_view head)
+{
+    std::size_t blanks = 0;
+    while (blanks < head.size() && isspace(static_cast<unsigned char>(head[blanks])))
+        ++blanks;
+    for (const signature& s : signatures) {
+        bool html = s.kind == encoding::html;
+        std::string_view at = head.substr(html ? blanks : 0, s.start.size());
+        bool same = at.size() == s.start.size();
+        for (std::size_t i = 0; i < at.size() && same; ++i) {
+            char c = at[i];
+            same =
+                (html && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == s.start[i];
+        }
+        if (same)
+            return s.kind;
+    }
+    return encoding::text;
+}
+
+// The first bytes of the file: after UTF-8's byte order mark, a document's
+// signature; UTF-16's mark, or its look without one.
+encoding savedas(std::FILE* file)
+{
+    window w = readagain(file, 0, 1, 0);
+    has(w, chunk - 1);
+    std::string_view head = bytes(w, 0, w.size);
+    if (head.substr(0, 3) == "\xEF\xBB\xBF")
+        return documentkind(head.substr(3));
+    if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
+        return encoding::utf16;
+    if (looksutf16(head))
+        return encoding::utf16unmarked;
+    return documentkind(head);
+}
+
+message documentmessage(encoding kind)
+{
+    switch (kind) {
+    case encoding::zip:
+        return message::zipfile;
+    case encoding::compound:
+        return message::compoundfile;
+    case encoding::pdf:
+        return message::pdffile;
+    case encoding::rtf:
+        return message::rtffile;
+    default:
+        return message::htmlfile;
+    }
+}
+
+// How the numbers stored fall into lines, for a file laid out one entry a
+// line.  A line that begins inside an entry (the numbers before it are not
+// whole entries) is read shifted against the lines: its entries take
+// numbers from another line.  A line's count is known once a number turns
+// up on a later line, or once the whole file is read.
+struct layout {
+    long long line = 0;      // the line being counted
+    int numbers = 0;         // the numbers on it so far
+    int before = 0;          // the numbers stored before it
+    long long lines = 0;     // the lines already counted
+    long long fives = 0;     // those that hold an entry's count of numbers
+    long long lastline = 0;  // the last line counted, and its count
+    int lastcount = 0;
+    long long oddline = 0;         // the line that ends inside an entry, before the
+    int oddcount = 0;              // first line that begins inside one
+    unsigned misaligned = 0;       // bit e: entry e + 1 takes numbers from such a line
+    bool entryinsideline = false;  // some entry begins after a number on its line
+};
+
+static_assert(entries <= std::numeric_limits<unsigned>::digits,
+              "an entry set holds a bit for each entry");
+
+void countline(layout& l)
+{
+    if (l.numbers == 0)
+        return;
+    ++l.lines;
+    if (l.numbers == fields)
+        ++l.fives;
+    l.lastline = l.line;
+    l.lastcount = l.numbers;
+}
+
+void countnumber(layout& l, long long line)
+{
+    if (line != l.line) {
+        countline(l);
+        l.before += l.numbers;
+        l.line = line;
+        l.numbers = 0;
+    }
+    int index = l.before + l.numbers;  // of this number among all stored
+    if (index % fields == 0 && l.numbers > 0)
+        l.entryinsideline = true;
+    bool inside = l.before % fields != 0;
+    if (inside && l.oddline == 0) {
+        l.oddline = l.lastline;
+        l.oddcount = l.lastcount;
+    }
+    if (inside && index < entries * fields)
+        l.misaligned |= 1U << (index / fields);
+    ++l.numbers;
+}
+
+// The lines of the numbers stored, the last one counted only where the
+// whole file was read.
+layout layoutof(const reading& pass, bool readall)
+{
+    layout l;
+    for (int i = 0; i < pass.stored; ++i)
+        countnumber(l, pass.numbers[i].line);
+    if (readall)
+        countline(l);
+    return l;
+}
+
+// The layout is one entry a line when most lines that hold numbers hold
+// one entry's count.  Entries and lines cross where a line begins inside
+// an entry and an entry begins inside a line: an entry split over two
+// lines, or whole entries on one, shift nothing.
+bool oneentryaline(const layout& l)
+{
+    return 2 * l.fives > l.lines;
+}
+
+bool shifted(const layout& l)
+{
+    return l.misaligned != 0 && l.entryinsideline && oneentryaline(l);
+}
+
+constexpr int entrynumbers = entries * fields;
+
+// The whole file was read, and nothing stood after the entries.
+bool readall(const reading& pass)
+{
+    return pass.why == stop::end && pass.stored <= entrynumbers;
+}
+
+// Reading stopped inside the entries, at a word or at a number too large.
+bool stoppedinside(const reading& pass)
+{
+    return (pass.why == stop::word || pass.why == stop::toolarge) && pass.stored < entrynumbers;
+}
+
+// A key that does not read back from the digits the table shows may look
+// like another.
+bool showswhole(double value)
+{
+    std::string text = numbertext(value);
+    return valueof(text) == value;
+}
+
+// The first key stored that the table does not show whole, or -1.
+int unshownkey(const reading& pass, const table& grades)
+{
+    for (int e = 0; e < entries && e * fields < pass.stored; ++e)
+        if (!showswhole(grades[e][0]))
+            return e;
+    return -1;
+}
+
+// Whether the pass left anything to say.
+bool clean(const reading& pass, const table& grades)
+{
+    return pass.why == stop::end && pass.stored == entrynumbers && !shifted(layoutof(pass, true)) &&
+           unshownkey(pass, grades) < 0;
+}
+
+// The number that stands at a spot, as typed.
+std::string_view numbertextat(window& w)
+{
+    has(w, longestquote);
+    std::string_view text = bytes(w, 0, w.size);
+    return text.substr(0, numberat(text, 0).end);
+}
+
+// The window from the start of a spot's line, or from a little before the
+// spot where the line is long.
+window lineof(std::FILE* file, spot at)
+{
+    long long back = std::min<long long>(at.column - 1, chunk);
+    return readagain(file, at.offset - back, at.line, at.offset - at.column + 1);
+}
+
+// ---- The rules for a word that is not a number, in the catalogue's
+// order: the first that applies names it.
+
+// What the rules see of such a word.
+struct wordfacts {
+    std::string_view word;  // whole, as far as the window goes
+    wordread read;          // the numbers read from its start
+    std::string_view rest;  // from the first text that is no number
+    bool firstonline;       // it starts its line: a key's place
+    bool heading;  // the first word of line 1, where nothing was read, looks like a heading
+    bool spaced;   // rest is a lone ',' or ';' with a number after it on the line
+};
+
+// Commas with a digit on either side.
+int commasbetweendigits(std::string_view text)
+{
+    int commas = 0;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == ',' && isdigitbyte(text[i - 1]) && isdigitbyte(text[i + 1]))
+            ++commas;
+    return commas;
+}
+
+// The separator after the numbers read, where one stands: a ',' or ';'
+// with a digit after it, or alone with a number after blanks.
+char separator(const wordfacts& f)
+{
+    std::string_view r = f.rest;
+    bool shown = f.spaced || (r.size() >= 2 && isdigitbyte(r[1]));
+    return shown && (r[0] == ',' || r[0] == ';') ? r[0] : '\0';
+}
+
+// The word with its first comma made a point: "85,5" is 85.5.
+std::string pointed(std::string_view word)
+{
+    std::string text(word);
+    auto comma = text.find(',');
+    if (comma != std::string::npos)
+        text[comma] = '.';
+    return text;
+}
+
+bool quoted(const wordfacts& f)
+{
+    std::string_view w = f.word;
+    return f.read.numbers == 0 && w.size() >= 3 && w[0] == '"' && isdigitbyte(w[1]) &&
+           (w.find("\",\"") != std::string_view::npos || w.find("\";\"") != std::string_view::npos);
+}
+
+bool commasbetween(const wordfacts& f)
+{
+    return f.read.numbers > 0 && separator(f) == ',' &&
+           (f.spaced || commasbetweendigits(f.word) >= 2);
+}
+
+bool semicolonsbetween(const wordfacts& f)
+{
+    return f.read.numbers > 0 && separator(f) == ';';
+}
+
+// Only where the word with a point is one number: anything else stuck to
+// it is not a decimal comma's doing.
+bool decimalcomma(const wordfacts& f)
+{
+    std::string text = pointed(f.word);
+    return f.read.numbers == 1 && separator(f) == ',' && numberat(text, 0).end == text.size() &&
+           numberat(text, 0).number;
+}
+
+bool spacestart(const wordfacts& f)
+{
+    return f.read.numbers == 0 && specialspace(firstcharacter(f.rest).code);
+}
+
+bool fullwidthstart(const wordfacts& f)
+{
+    return f.read.numbers == 0 && fullwidth(firstcharacter(f.rest).code);
+}
+
+bool spaceend(const wordfacts& f)
+{
+    return f.read.numbers > 0 && specialspace(firstcharacter(f.rest).code);
+}
+
+bool stuck(const wordfacts& f)
+{
+    return f.read.numbers > 0;
+}
+
+struct wordrule {
+    bool (*applies)(const wordfacts&);
+    message kind;
+};
+
+constexpr wordrule wordrules[] = {
+    {[](const wordfacts& f) { return f.heading; }, message::headingline},
+    {quoted, message::quotedfields},
+    {spacestart, message::spaceword},
+    {fullwidthstart, message::fullwidthword},
+    {commasbetween, message::commas},
+    {semicolonsbetween, message::semicolons},
+    {decimalcomma, message::decimalcomma},
+    {spaceend, message::spaceafter},
+    {stuck, message::notanumberafter},
+    {[](const wordfacts& f) { return f.firstonline; }, message::wordforkey},
+    {[](const wordfacts&) { return true; }, message::wordforgrade},
+};
+
+constexpr bool rulesinorder()
+{
+    for (std::size_t i = 1; i < std::size(wordrules); ++i)
+        if (wordrules[i - 1].kind >= wordrules[i].kind)
+            return false;
+    return true;
+}
+static_assert(rulesinorder(), "the word rules run in the catalogue's order");
+
+// The problem of a word at a spot: a number too large at where its text
+// begins, or else the first word rule that applies, at the word's start.
+// values, where given, are the numbers the pass stored from the word.
+problem wordproblem(const wordfacts& f, spot at, const double* values, double largest)
+{
+    if (f.read.toolarge) {
+        spot number = {at.line, at.column + static_cast<long long>(f.read.rest),
+                       at.offset + static_cast<long long>(f.read.rest)};
+        problem p = aboutinput(message::outofrange, number);
+        settyped(p, f.word.substr(f.read.rest, f.read.toolargeend - f.read.rest));
+        p.value = largest;
+        return p;
+    }
+    const wordrule* rule = std::find_if(std::begin(wordrules), std::end(wordrules),
+                                        [&f](const wordrule& r) { return r.applies(f); });
+    problem p = aboutinput(rule->kind, at);
+    settyped(p, f.word);
+    p.mark = firstcharacter(f.rest).bytes;
+    p.count = f.read.numbers;
+    std::copy(values, values + listedvalues, p.values);
+    return p;
+}
+
+// Whether line 1, where reading stopped at its first word with nothing
+// read, looks like column headings: no other word on it starts as a number
+// does, and the next line that holds anything starts with one.
+bool headingsabove(window w, std::size_t after)
+{
+    std::size_t i = skipspace(w, after, false);
+    for (; has(w, i) && byteat(w, i) != '\n'; i = skipspace(w, i, false)) {
+        std::size_t end = wordend(w, i);
+        if (startsnumber(bytes(w, i, end)))
+            return false;
+        i = end;
+    }
+    i = skipspace(w, i, true);
+    return startsnumber(bytes(w, i, wordend(w, i)));
+}
+
+// The facts of the word at [first, last) of the window.
+wordfacts wordat(window& w, std::size_t first, std::size_t last, bool firstonline)
+{
+    wordfacts f{};
+    f.word = bytes(w, first, last);
+    f.read = readword(f.word);
+    f.rest = f.word.substr(f.read.rest);
+    f.firstonline = firstonline;
+    if (f.rest.size() == 1 && (f.rest[0] == ',' || f.rest[0] == ';')) {
+        std::size_t next = skipspace(w, last, false);
+        f.spaced = startsnumber(bytes(w, next, wordend(w, next)));
+    }
+    return f;
+}
+
+// The findings of a run, in the order they are told.  Lines of the file
+// with a problem are named up to shownlines; the rest are counted.
+constexpr int shownlines = 10;
+
+struct telling {
+    problems& found;
+    int lines = 0;  // lines of the file named or counted
+};
+
+void tellline(telling& t, const problem& p)
+{
+    if (t.lines++ < shownlines)
+        t.found.push_back(p);
+}
+
+// The word where reading stopped, and every line after it with a word
+// that is not a number or, in a file of one entry a line, a count that no
+// number of whole entries makes.
+void tellstop(std::FILE* file, const reading& pass, const table& grades, telling& t)
+{
+    window w = lineof(file, pass.at);
+    std::size_t stopat = static_cast<std::size_t>(pass.at.offset - w.from);
+    // The word that holds the stop, and whether it starts its line.
+    std::size_t first = skipspace(w, 0, false);
+    bool firstonline = w.from == w.linestart;
+    while (has(w, first) && wordend(w, first) <= stopat) {
+        first = skipspace(w, wordend(w, first), false);
+        firstonline = false;
+    }
+    if (!has(w, first))
+        return;  // not there to be read again: the closing line says where reading stopped
+    std::size_t last = wordend(w, first);
+    wordfacts f = wordat(w, first, last, firstonline);
+    f.heading = pass.stored == 0 && pass.at.line == 1 && f.read.numbers == 0 && firstonline &&
+                headingsabove(w, last);
+    double values[listedvalues]{};
+    int numbers = std::min(f.read.numbers, pass.stored);
+    for (int i = 0; i < std::min(numbers, listedvalues); ++i) {
+        int cell = pass.stored - numbers + i;
+        values[i] = grades[cell / fields][cell % fields];
+    }
+    double largest = grades[pass.stored / fields][pass.stored % fields];
+    tellline(t, wordproblem(f, spotof(w, first), values, largest));
+
+    // The lines after it, counted first for their layout.
+    std::size_t i = last;
+    while (has(w, i) && byteat(w, i) != '\n')
+        ++i;
+    struct lineseen {
+        problem found;
+        bool bad = false;
+        int numbers = 0;
+        int words = 0;
+    };
+    std::vector<lineseen> after;
+    long long startline = w.line;
+    i = skipspace(w, i, true);
+    while (has(w, i) && w.line - startline <= lookedlines) {
+        lineseen l;
+        l.found = aboutinput(message::linecount, spotof(w, i));
+        long long line = w.line;
+        for (bool start = true; has(w, i) && w.line == line; start = false) {
+            std::size_t end = wordend(w, i);
+            wordfacts g = wordat(w, i, end, start);
+            ++l.words;
+            l.numbers += g.read.numbers;
+            if (!g.rest.empty() && !l.bad) {
+                l.bad = true;
+                double largestof = g.word[g.read.rest] == '-' ? -std::numeric_limits<double>::max()
+                                                              : std::numeric_limits<double>::max();
+                l.found = wordproblem(g, spotof(w, i), g.read.values, largestof);
+            }
+            i = skipspace(w, end, true);
+        }
+        after.push_back(l);
+    }
+    long long fives = std::count_if(after.begin(), after.end(),
+                                    [](const lineseen& l) { return l.words == fields; });
+    bool onealine = 2 * fives > static_cast<long long>(after.size());
+    for (lineseen& l : after) {
+        if (l.bad) {
+            tellline(t, l.found);
+        } else if (onealine && l.numbers % fields != 0) {
+            l.found.count = l.numbers;
+            l.found.column = 0;
+            tellline(t, l.found);
+        }
+    }
+}
+
+// The cause of a shifted table, named before what it caused.
+problem shiftednote(const layout& l)
+{
+    problem p = aboutinput(message::lineshifts, {l.oddline, 0, 0});
+    p.count = l.oddcount;
+    p.entryset = l.misaligned;
+    return p;
+}
+
+// Whether the surplus is a number or a few at the end of the last entry's
+// line, in a file laid out one entry a line, with nothing after them: a
+// number too many on that line, not a sixth entry.  The last line counted
+// is then the surplus's own, and holds the last entry and the surplus.
+bool extraonlastline(const reading& pass)
+{
+    layout lines = layoutof(pass, false);
+    int surplus = pass.stored - entrynumbers;
+    bool whole = lines.line == pass.numbers[entrynumbers].line && lines.numbers == fields + surplus;
+    countline(lines);
+    return pass.why == stop::end && surplus > 0 && surplus < fields && whole &&
+           oneentryaline(lines);
+}
+
+// The word at a spot, read again; false where it cannot be.
+bool settypedat(problem& p, std::FILE* file, spot at)
+{
+    window w = readagain(file, at.offset, at.line, at.offset - at.column + 1);
+    settyped(p, bytes(w, 0, std::min(wordend(w, 0), longestquote + 1)));
+    return !p.typed.empty();
+}
+
+// Too few numbers, or too many.
+void tellcounts(std::FILE* file, const reading& pass, problems& found)
+{
+    int numbers = std::min(pass.stored, entrynumbers);
+    int begun = (numbers + fields - 1) / fields;
+    if (numbers % fields != 0) {
+        problem p = aboutinput(message::endsinsideentry, pass.after);
+        p.entryset = 1U << (begun - 1);
+        p.count = numbers % fields;
+        found.push_back(p);
+    }
+    if (begun == 0) {
+        found.push_back(aboutinput(message::noentries));
+    } else if (begun < entries) {
+        problem p = aboutinput(message::fewentries);
+        p.count = begun;
+        found.push_back(p);
+    }
+    problem text = aboutinput(message::surplustext, pass.at);
+    if (pass.stored == entrynumbers && pass.why == stop::word && settypedat(text, file, pass.at)) {
+        found.push_back(text);
+    } else if (pass.stored > entrynumbers && extraonlastline(pass)) {
+        problem p = aboutinput(message::extranumbers, pass.numbers[entrynumbers]);
+        p.count = pass.stored - entrynumbers + fields;
+        found.push_back(p);
+    } else if (pass.stored > entrynumbers) {
+        found.push_back(aboutinput(message::surplusentries, pass.numbers[entrynumbers]));
+    } else if (pass.stored == entrynumbers && pass.why != stop::end) {
+        found.push_back(aboutinput(message::surplusentries, pass.at));
+    }
+}
+
+// Whether a digit comes soon after the Ctrl-Z that ended the file: the
+// numbers after it were not read.
+bool digitsafter(std::FILE* file, spot ctrlz)
+{
+    if (ctrlz.line == 0)
+        return false;
+    window w = readagain(file, ctrlz.offset + 1, 0, 0);
+    for (std::size_t i = 0; i < chunk && has(w, i); ++i)
+        if (isdigitbyte(byteat(w, i)))
+            return true;
+    return false;
+}
+
+// The note on a key the table rounds; none where the key cannot be read
+// again to quote it.
+void tellkey(std::FILE* file, const reading& pass, const table& grades, problems& found)
+{
+    int entry = unshownkey(pass, grades);
+    if (entry < 0)
+        return;
+    spot at = pass.numbers[entry * fields];
+    problem p = aboutinput(message::keynote, at);
+    p.status = cleanrun;
+    window w = readagain(file, at.offset, at.line, at.offset - at.column + 1);
+    settyped(p, numbertextat(w));
+    p.value = grades[entry][0];
+    if (!p.typed.empty())
+        found.push_back(p);
+}
+
+// What the run did, said once at the end: where reading stopped, and that
+// the cells from there on count as 0.
+void tellclosing(const reading& pass, problems& found)
+{
+    bool stopped =
+        pass.why == stop::word || pass.why == stop::toolarge || pass.why == stop::readerror;
+    if (!stopped || pass.stored >= entrynumbers)
+        return;
+    if (pass.stored == 0 && pass.why != stop::toolarge)
+        found.push_back(aboutinput(message::nothingread));
+    else
+        found.push_back(aboutinput(
+            pass.why == stop::toolarge ? message::stoppedafter : message::stopped, pass.at));
+}
+
+}  // namespace
+
+void diagnose(std::FILE* infile, const reading& pass, const table& grades, problems& found)
+{
+    if (clean(pass, grades))
+        return;
+    encoding kind = savedas(infile);
+    if (kind == encoding::utf16) {
+        found.push_back(aboutinput(message::utf16));
+        found.push_back(aboutinput(message::nothingread));
+        return;
+    }
+    if (pass.why == stop::readerror) {
+        problem p = aboutinput(message::readfailed);
+        p.error = pass.error;
+        found.push_back(p);
+        tellclosing(pass, found);
+        return;
+    }
+    if (kind == encoding::utf16unmarked) {
+        // Reading stops at the first NUL, after at most one digit.
+        found.push_back(aboutinput(message::utf16unmarked, pass.at));
+        tellclosing(pass, found);
+        return;
+    }
+    if (kind != encoding::text && pass.why == stop::word && pass.stored == 0) {
+        found.push_back(aboutinput(documentmessage(kind)));
+        tellclosing(pass, found);
+        return;
+    }
+    layout lines = layoutof(pass, readall(pass));
+    if (shifted(lines))
+        found.push_back(shiftednote(lines));
+    if (readall(pass) && pass.stored < entrynumbers && digitsafter(infile, pass.ctrlz))
+        found.push_back(aboutinput(message::ctrlz, pass.ctrlz));
+    if (stoppedinside(pass)) {
+        telling t{found};
+        tellstop(infile, pass, grades, t);
+        if (t.lines > shownlines) {
+            problem p = aboutinput(message::morelines);
+            p.count = t.lines - shownlines;
+            found.push_back(p);
+        }
+    } else {
+        tellcounts(infile, pass, found);
+    }
+    tellkey(infile, pass, grades, found);
+    tellclosing(pass, found);
+}
+
+// ---- Opening input.txt, and the arguments: where input.txt was looked
+// for, the name that was likely meant, and the file an argument names.
+
+namespace {
+
+#ifdef _WIN32
+// The folder's name as Explorer shows it: from the wide-character call,
+// since the ANSI one loses what its code page cannot hold.
+std::string workingfolder()
+{
+    wchar_t* path = _wgetcwd(nullptr, 0);
+    std::string name = path != nullptr ? utf8(path) : "";
+    std::free(path);
+    return name;
+}
+#else
+std::string workingfolder()
+{
+    char* path = getcwd(nullptr, 0);
+    std::string name = path != nullptr ? path : "";
+    std::free(path);
+    return name;
+}
+#endif
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+// The extension of input.txt, which Explorer hides: a name typed with it
+// there gets it twice.
+std::string inputextension()
+{
+    std::string name = inputname;
+    return name.substr(name.rfind('.'));
+}
+
+// Whether a name was likely meant to be input.txt: it differs only in
+// letter case, blanks around it, or a doubled or missing extension.
+bool meansinput(const std::string& name)
+{
+    auto first = name.find_first_not_of(' ');
+    auto last = name.find_last_not_of(' ');
+    if (first == std::string::npos || name == inputname)
+        return false;
+    std::string core = lowercase(name.substr(first, last - first + 1));
+    std::string input = inputname;
+    std::string extension = inputextension();
+    return core == input || core == input + extension ||
+           core == input.substr(0, input.size() - extension.size());
+}
+
+// Whether the name ends in the extension twice, in any letter case and
+// whatever blanks stand around it.
+bool endstypedtwice(const std::string& name)
+{
+    std::string twice = inputextension() + inputextension();
+    auto last = name.find_last_not_of(' ');
+    std::string core = lowercase(name.substr(0, last == std::string::npos ? 0 : last + 1));
+    return core.size() >= twice.size() &&
+           core.compare(core.size() - twice.size(), twice.size(), twice) == 0;
+}
+
+// Of the names in the folder that were likely meant, the first in byte
+// order, so that the message does not depend on the order of the listing.
+// Only the names are read, never the files.
+#ifdef _WIN32
+std::string nearname()
+{
+    WIN32_FIND_DATAW found;
+    HANDLE listing = FindFirstFileW(L"*", &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return "";
+    std::string best;
+    do {
+        std::string name = utf8(found.cFileName);
+        if (meansinput(name) && (best.empty() || name < best))
+            best = name;
+    } while (FindNextFileW(listing, &found) != 0);
+    FindClose(listing);
+    return best;
+}
+#else
+std::string nearname()
+{
+    DIR* dir = opendir(".");
+    if (dir == nullptr)
+        return "";
+    std::string best;
+    while (const dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (meansinput(name) && (best.empty() || name < best))
+            best = name;
+    }
+    closedir(dir);
+    return best;
+}
+#endif
+
+// Whether the program runs in the folder that holds it, as it does when a
+// double-click starts it where the zip was unpacked: Windows only, where
+// the program is not installed on a path.
+#ifdef _WIN32
+bool inprogramfolder()
+{
+    wchar_t path[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH)
+        return false;
+    wchar_t* slash = std::wcsrchr(path, L'\\');
+    if (slash == nullptr)
+        return false;
+    slash[1] = L'\0';
+    return samefile(identity(utf8(path).c_str()), identity("."));
+}
+#else
+bool inprogramfolder()
+{
+    return false;
+}
+#endif
+
+// Where input.txt was looked for, and the name that was likely meant.  A
+// folder whose name cannot be had was removed, and lists no name.
+problem openproblem(int error)
+{
+    problem p = aboutinput(message::cannotopen);
+    p.error = error;
+    p.typed = error == ENOENT ? linktarget(inputname) : "";
+    if (!p.typed.empty()) {
+        p.kind = message::inputdanglinglink;
+        return p;
+    }
+    p.folder = workingfolder();
+    if (p.folder.empty())
+        return p;
+    p.typed = error == ENOENT ? nearname() : "";
+    p.kind = !p.typed.empty()
+                 ? (endstypedtwice(p.typed) ? message::nearnametyped : message::nearname)
+             : inprogramfolder() ? message::cannotopeninprogramfolder
+                                 : message::cannotopenin;
+    return p;
+}
+
+// Whether an argument names a file: a file given, or dropped on the
+// program, is not what it reads.
+#ifdef _WIN32
+bool namesfile(const char* arg)
+{
+    DWORD attributes = GetFileAttributesW(wide(arg).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+#else
+bool namesfile(const char* arg)
+{
+    struct stat info {};
+    return stat(arg, &info) == 0 && S_ISREG(info.st_mode);
+}
+#endif
+
+}  // namespace
+
+void cannotopen(int error, problems& found)
+{
+    found.push_back(openproblem(error));
+    found.push_back(aboutinput(message::nothingread));
+}
+
+problem argumentnote(const char* arg)
+{
+    problem p;
+    p.status = cleanrun;
+    p.kind = message::ignoredargument;
+    p.typed = arg;
+    if (namesfile(arg))
+        p.folder = workingfolder();
+    if (!p.folder.empty())
+        p.kind = message::ignoredfileargument;
+    return p;
+}
+
+// ---- The messages: every sentence the program says about a problem, and
+// the one renderer that fills a sentence in from a problem's facts.
+//
+// A placeholder in capitals, {WORD}, stands for a fact of the problem, and
+// the manual writes it as its name, WORD.  One in lower case, {entries},
+// stands for a word of the build: a file's name or the table's shape.
+// "{N numbers}" counts the numbers with the noun that fits, "1 number" or
+// "2 numbers"; ENTRIES is "entry 2" or "entries 2 to 5".
+
+namespace {
+
+struct sentence {
+    message kind;
+    const char* text;
+};
+
+constexpr sentence catalogue[] = {
+    {message::cannotopenin, "{input}: cannot open: {REASON} (in {FOLDER})"},
+    {message::cannotopeninprogramfolder, "{input}: cannot open: {REASON} (in {FOLDER}): run "
+                                         "gradetable.exe in the folder of {input}, not in its own"},
+    {message::cannotopen, "{input}: cannot open: {REASON}"},
+    {message::inputdanglinglink,
+     "{input}: cannot open: {REASON} (a symbolic link to '{TARGET}', which does not exist)"},
+    {message::nearname, "{input}: cannot open: {REASON} (in {FOLDER}); the folder holds '{NAME}': "
+                        "rename it to {input}"},
+    {message::nearnametyped, "{input}: cannot open: {REASON} (in {FOLDER}); rename '{NAME}' to "
+                             "{input} (Windows hides the {extension} at its end)"},
+    {message::readfailed, "{input}: read error: {REASON}"},
+    {message::utf16, "{input}: saved as Unicode (UTF-16), which holds no number to read: save it "
+                     "as UTF-8 or ANSI text"},
+    {message::utf16unmarked, "{input}:{L}:{C}: saved as Unicode (UTF-16), where no number can be "
+                             "read whole: save it as UTF-8 or ANSI text"},
+    {message::zipfile, "{input}: a zip file, as .xlsx, .ods and .docx are, not text: save the "
+                       "sheet as Text (Tab delimited)"},
+    {message::compoundfile, "{input}: an Excel (.xls) or Word (.doc) document, not text: save the "
+                            "sheet as Text (Tab delimited)"},
+    {message::pdffile,
+     "{input}: a PDF document, not text: copy the numbers into Notepad and save them as {input}"},
+    {message::rtffile,
+     "{input}: a WordPad or Word document (RTF), not text: in WordPad, save it as a Text Document"},
+    {message::htmlfile, "{input}: a web page (HTML), not text: copy the numbers into Notepad and "
+                        "save them as {input}"},
+    {message::lineshifts, "{input}:{L}: this line holds {N numbers}, not {fields}: it shifts "
+                          "{ENTRIES} against the lines"},
+    {message::headingline,
+     "{input}:{L}:{C}: '{WORD}' is not a number: line 1 looks like column headings; delete it"},
+    {message::quotedfields, "{input}:{L}:{C}: '{WORD}' is numbers in quotes, as CSV text has them: "
+                            "save as Text (Tab delimited)"},
+    {message::spaceword, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is a special space; "
+                         "type an ordinary space"},
+    {message::fullwidthword, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is full width; "
+                             "type digits and signs in half width"},
+    {message::commas, "{input}:{L}:{C}: '{WORD}' is numbers separated by commas: save the sheet as "
+                      "Text (Tab delimited)"},
+    {message::semicolons, "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons: save the "
+                          "sheet as Text (Tab delimited)"},
+    {message::decimalcomma,
+     "{input}:{L}:{C}: '{WORD}' is not a number: write {POINTED}, with a point"},
+    {message::spaceafter, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' after {NUMBERS} is "
+                          "a special space; type an ordinary space"},
+    {message::notanumberafter, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is stuck to "
+                               "{NUMBERS}; write each number alone"},
+    {message::wordforkey, "{input}:{L}:{C}: '{WORD}' is not a number: a key is a number, such as a "
+                          "student number, not a name"},
+    {message::wordforgrade,
+     "{input}:{L}:{C}: '{WORD}' is not a number: a grade is a number of points, not a letter"},
+    {message::outofrange, "{input}:{L}:{C}: '{WORD}' is out of range: it counts as {LARGEST}"},
+    {message::linecount, "{input}:{L}: this line holds {N numbers}, not {fields}"},
+    {message::morelines, "{input}: and {N} more lines with problems"},
+    {message::endsinsideentry, "{input}:{L}:{C}: the file ends inside entry {E}, after {N} of its "
+                               "{fields} numbers; the rest count as 0"},
+    {message::fewentries,
+     "{input}: only {N} of {entries} entries; the missing entries count as 0 in the averages"},
+    {message::noentries, "{input}: no entries; every number counts as 0"},
+    {message::surplusentries, "{input}:{L}:{C}: more than {entries-word} entries; everything after "
+                              "the {last-entry} is ignored"},
+    {message::extranumbers, "{input}:{L}:{C}: this line holds {N} numbers, not {fields}; the "
+                            "numbers after the {last-entry} entry are ignored"},
+    {message::surplustext,
+     "{input}:{L}:{C}: '{WORD}' follows the {last-entry} entry; everything after it is ignored"},
+    {message::ctrlz, "{input}:{L}:{C}: a Ctrl-Z ends the file here, as Windows takes it; delete it "
+                     "to read the numbers after it"},
+    {message::keynote, "{input}:{L}:{C}: note: the key '{KEY}' shows as {SHOWN}: the table shows "
+                       "{precision-word} significant digits"},
+    {message::stopped,
+     "{input}:{L}:{C}: reading stopped here, so every number from here on counts as 0"},
+    {message::stoppedafter,
+     "{input}:{L}:{C}: reading stopped after this number, so every number after it counts as 0"},
+    {message::nothingread, "{input}: nothing was read, so every number counts as 0"},
+    {message::cannotcreate, "{output}: cannot create: {REASON}; the table was not saved"},
+    {message::cannotopenoutput,
+     "{output}: cannot open for writing: {REASON}; the table was not saved"},
+    {message::outputlocked, "{output}: cannot open for writing: {REASON}; the table was not saved: "
+                            "close it or make it writable"},
+    {message::danglinglink, "{output}: cannot save the table: {REASON} (a symbolic link to "
+                            "'{TARGET}', which does not exist)"},
+    {message::linkloop, "{output}: cannot save the table: {REASON} (a symbolic link through too "
+                        "many links, or a loop)"},
+    {message::outputisinput,
+     "{output}: is {input} itself (a link); the table was not saved, so that {input} is kept"},
+    {message::linktoinput, "{output}: is a symbolic link to '{TARGET}', which would make a new "
+                           "{input}; the table was not saved"},
+    {message::writefailed, "{output}: write error: {REASON}; the table was not saved: {output} is "
+                           "now empty or incomplete"},
+    {message::closefailed, "{output}: cannot close: {REASON}; the table may not be saved in full: "
+                           "{output} may be empty or incomplete"},
+    {message::tablenotshown,
+     "standard output: write error: {REASON}; the table could not be shown"},
+    {message::stdoutisinput, "standard output: is {input} itself; nothing was written to it, so "
+                             "that {input} is kept; the table was not shown"},
+    {message::helpnotshown, "standard output: write error: {REASON}; the help could not be shown"},
+    {message::versionnotshown,
+     "standard output: write error: {REASON}; the version could not be shown"},
+    {message::ignoredargument,
+     "note: ignoring the argument '{ARG}': gradetable takes none; see {HELP}"},
+    {message::ignoredfileargument, "note: ignoring '{ARG}': gradetable reads {input} in the "
+                                   "current folder (in {FOLDER}); see {HELP}"},
+    {message::outofmemory, "out of memory: the run was stopped, and the table may not be shown or "
+                           "saved; close other programs"},
+};
+
+constexpr bool inorder()
+{
+    bool ordered = std::size(catalogue) == messagecount;
+    for (std::size_t i = 0; i < std::size(catalogue); ++i)
+        ordered = ordered && catalogue[i].kind == static_cast<message>(i);
+    return ordered;
+}
+static_assert(inorder(), "the catalogue holds one sentence for each message, in their order");
+
+// The table's shape is a build setting, and a sentence spells the numbers
+// it takes: in words up to twelve, in digits beyond.
+const char* const numberwords[] = {"zero",  "one",   "two",  "three", "four",   "five",  "six",
+                                   "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+const char* const ordinals[] = {"zeroth", "first",    "second",  "third",  "fourth",
+                                "fifth",  "sixth",    "seventh", "eighth", "ninth",
+                                "tenth",  "eleventh", "twelfth"};
+static_assert(std::size(numberwords) == std::size(ordinals), "a word and an ordinal each");
+constexpr int spelled = static_cast<int>(std::size(numberwords));
+
+std::string numberword(int n)
+{
+    return n >= 0 && n < spelled ? numberwords[n] : std::to_string(n);
+}
+
+std::string ordinal(int n)
+{
+    if (n >= 0 && n < spelled)
+        return ordinals[n];
+    int last = n % 10;
+    bool teen = n % 100 / 10 == 1;
+    const char* suffix = teen || last == 0 || last > 3 ? "th"
+                         : last == 1                   ? "st"
+                         : last == 2                   ? "nd"
+                                                       : "rd";
+    return std::to_string(n) + suffix;
+}
+
+struct buildword {
+    std::string_view name;
+    std::string (*text)();
+};
+
+const buildword buildwords[] = {
+    {"input", [] { return std::string(inputname); }},
+    {"output", [] { return std::string(outputname); }},
+    {"extension", inputextension},
+    {"marker", [] { return std::string(marker); }},
+    {"markers-word", [] { return numberword(entries + 2); }},  // for a file of whole lines
+    {"entries", [] { return std::to_string(entries); }},
+    {"entries-word", [] { return numberword(entries); }},
+    {"last-entry", [] { return ordinal(entries); }},
+    {"fields", [] { return std::to_string(fields); }},
+    {"fields-word", [] { return numberword(fields); }},
+    {"grades-word", [] { return numberword(fields - 1); }},
+    {"precision-word", [] { return numberword(precision); }},
+};
+
+// The code points never shown raw, in order: the controls (C0, DEL, C1),
+// the format characters that reorder or hide text, the spaces that look
+// like a blank, the line and paragraph separators, private use and the
+// noncharacters.  They could drive the terminal, split a message, or make
+// it read as something else.
+constexpr coderange hidden[] = {
+#include "hidden.inc"
+};
+
+bool printable(char32_t code)
+{
+    return !within(hidden, code);
+}
+
+// Text from outside the program (a word of input.txt, an argument, the
+// folder's name) as a message shows it: printable UTF-8 as it is, anything
+// else as \xHH byte by byte, and the ASCII bytes in also too.  A text that
+// was cut short ends before a character it would split.
+std::string escaped(const std::string& text, bool cut, const char* also)
+{
+    static const char hex[] = "0123456789abcdef";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        utf8char u = decodeutf8(bytes + i, text.size() - i);
+        if (u.cut && cut)
+            break;
+        bool shown = u.length != 0 && printable(u.code) &&
+                     !(u.code < 0x80 && std::strchr(also, static_cast<int>(u.code)) != nullptr);
+        std::size_t length = u.length != 0 ? u.length : 1;
+        if (shown) {
+            out.append(text, i, length);
+        } else {
+            for (std::size_t k = i; k < i + length; ++k) {
+                out += "\\x";
+                out += hex[bytes[k] >> 4];
+                out += hex[bytes[k] & 0xf];
+            }
+        }
+        i += length;
+    }
+    return out;
+}
+
+// What was typed, as a sentence quotes it between its ' marks: at most
+// longestquote bytes, escaped, and "..." where it goes on.
+std::string quotedtext(const std::string& typed, bool wascut)
+{
+    bool cut = wascut || typed.size() > longestquote;
+    std::string shown = escaped(typed.substr(0, longestquote), cut, "'\\");
+    return cut ? shown + "..." : shown;
+}
+
+std::string quotedtyped(const problem& p)
+{
+    return quotedtext(p.typed, p.cut);
+}
+
+// A number typed with a decimal comma, as it is written with a point.
+std::string pointedtext(std::string text)
+{
+    auto comma = text.find(',');
+    if (comma != std::string::npos)
+        text[comma] = '.';
+    return text;
+}
+
+// A file's name whole, as the folder holds it: a name is short, and the
+// blanks at either end show as \x20, since they may be all that makes it
+// differ from the name wanted.
+std::string quotedname(const problem& p)
+{
+    const std::string& name = p.typed;
+    auto first = std::min(name.find_first_not_of(' '), name.size());
+    auto end = std::max(name.find_last_not_of(' ') + 1, first);
+    std::string shown;
+    for (std::size_t i = 0; i < first; ++i)
+        shown += "\\x20";
+    shown += escaped(name.substr(first, end - first), false, "'\\");
+    for (std::size_t i = end; i < name.size(); ++i)
+        shown += "\\x20";
+    return shown;
+}
+
+#ifdef _WIN32
+const char* const escapedinfolder = "";  // Windows names folders with backslashes
+#else
+const char* const escapedinfolder = "\\";
+#endif
+
+// "8", "1.2 and 0.3", "1.2, 0.3, 0.4 and 2 more".
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == items.size() ? " and " : ", ";
+        list += items[i];
+    }
+    return list;
+}
+
+std::string numbers(const problem& p)
+{
+    std::vector<std::string> items;
+    long long named = std::min<long long>(p.count, listedvalues);
+    for (long long i = 0; i < named; ++i)
+        items.push_back(numbertext(p.values[i]));
+    if (p.count > named)
+        items.push_back(std::to_string(p.count - named) + " more");
+    return listed(items);
+}
+
+// The entries of the set, in order, a run of three or more as "2 to 5",
+// after the noun that fits: "entry 2", "entries 1 and 2".
+std::string entrylist(unsigned entryset)
+{
+    std::vector<int> set;
+    for (int e = 0; e < entries; ++e)
+        if ((entryset & (1U << e)) != 0)
+            set.push_back(e + 1);
+    auto size = static_cast<int>(set.size());
+    if (size == 1)
+        return "entry " + std::to_string(set.front());
+    if (size >= 3 && set.back() - set.front() + 1 == size)
+        return "entries " + std::to_string(set.front()) + " to " + std::to_string(set.back());
+    std::vector<std::string> items(set.size());
+    std::transform(set.begin(), set.end(), items.begin(), [](int e) { return std::to_string(e); });
+    return "entries " + listed(items);
+}
+
+// The first entry of the set, from 1; 0 for none.
+int firstentry(unsigned entryset)
+{
+    for (int e = 0; e < entries; ++e)
+        if ((entryset & (1U << e)) != 0)
+            return e + 1;
+    return 0;
+}
+
+std::string reason(int error)
+{
+    return error != 0 ? std::strerror(error) : "unknown error";
+}
+
+// What a fact that the problem does not hold shows: a mark that no fact
+// makes, which the tests look for.
+const char missing[] = "?";
+
+std::string counted(long long count)
+{
+    return count > 0 ? std::to_string(count) : missing;
+}
+
+struct fact {
+    std::string_view name;
+    std::string (*text)(const problem&);
+};
+
+const fact facts[] = {
+    {"L", [](const problem& p) { return counted(p.line); }},
+    {"C", [](const problem& p) { return counted(p.column); }},
+    {"N", [](const problem& p) { return counted(p.count); }},
+    {"N numbers",
+     [](const problem& p) { return counted(p.count) + (p.count == 1 ? " number" : " numbers"); }},
+    {"E", [](const problem& p) { return counted(firstentry(p.entryset)); }},
+    {"ENTRIES", [](const problem& p) { return p.entryset != 0 ? entrylist(p.entryset) : missing; }},
+    {"NUMBERS", [](const problem& p) { return p.count > 0 ? numbers(p) : missing; }},
+    {"LARGEST", [](const problem& p) { return numbertext(p.value); }},
+    {"SHOWN", [](const problem& p) { return numbertext(p.value); }},
+    {"WORD", quotedtyped},
+    {"POINTED", [](const problem& p) { return quotedtext(pointedtext(p.typed), p.cut); }},
+    {"NAME", quotedname},
+    {"TARGET", quotedtyped},
+    {"KEY", quotedtyped},
+    {"MARK", [](const problem& p) { return escaped(p.mark, false, "'\\"); }},
+    {"ARG", quotedtyped},
+    {"REASON", [](const problem& p) { return reason(p.error); }},
+    {"FOLDER", [](const problem& p) { return escaped(p.folder, false, escapedinfolder); }},
+    {"HELP", [](const problem& p) { return !p.command.empty() ? p.command : missing; }},
+};
+
+// A placeholder's text: a build word, or a fact of the problem, or, with no
+// problem, the fact's name.  An unknown one stays as it stands, for the
+// documents check to find.
+std::string filling(std::string_view name, const problem* given)
+{
+    const buildword* word = std::find_if(std::begin(buildwords), std::end(buildwords),
+                                         [name](const buildword& w) { return name == w.name; });
+    if (word != std::end(buildwords))
+        return word->text();
+    const fact* f = std::find_if(std::begin(facts), std::end(facts),
+                                 [name](const fact& candidate) { return name == candidate.name; });
+    if (f == std::end(facts))
+        return "{" + std::string(name) + "}";
+    return given != nullptr ? f->text(*given) : std::string(name);
+}
+
+// Room for most filled-in sentences, so that a line is built in one
+// allocation rather than grown through several.
+constexpr std::size_t renderedroom = 256;
+
+std::string rendered(const char* text, const problem* given)
+{
+    std::string line;
+    line.reserve(renderedroom);
+    const char* open;
+    while ((open = std::strchr(text, '{')) != nullptr) {
+        const char* close = std::strchr(open, '}');
+        if (close == nullptr)
+            break;
+        line.append(text, static_cast<std::size_t>(open - text));
+        line +=
+            filling(std::string_view(open + 1, static_cast<std::size_t>(close - open - 1)), given);
+        text = close + 1;
+    }
+    line += text;
+    return line;
+}
+
+}  // namespace
+
+std::string messagetext(const problem& p)
+{
+    return rendered(catalogue[static_cast<int>(p.kind)].text, &p);
+}
+
+std::string listedtext(message kind)
+{
+    return rendered(catalogue[static_cast<int>(kind)].text, nullptr);
+}
+
+std::string filledin(const char* text)
+{
+    return rendered(text, nullptr);
+}
+
+const char* catalogued(message kind)
+{
+    return catalogue[static_cast<int>(kind)].text;
+}
