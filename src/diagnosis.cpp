@@ -814,9 +814,12 @@ void tellstop(std::FILE* file, const reading& pass, const table& grades, telling
         }
         after.push_back(l);
     }
-    long long fives = std::count_if(after.begin(), after.end(),
-                                    [](const lineseen& l) { return l.words == fields; });
-    bool onealine = 2 * fives > static_cast<long long>(after.size());
+    // The lines before the stop count too, as the pass laid them out.
+    layout before = layoutof(pass, false);
+    long long fives =
+        before.fives + std::count_if(after.begin(), after.end(),
+                                     [](const lineseen& l) { return l.words == fields; });
+    bool onealine = 2 * fives > before.lines + static_cast<long long>(after.size());
     for (lineseen& l : after) {
         if (l.bad) {
             tellline(t, l.found);

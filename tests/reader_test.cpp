@@ -25,6 +25,10 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
 // A problem the reader finds: its kind and place, and, where a fact is the
@@ -127,11 +131,7 @@ std::string utf16(const std::string& text, bool littleendian)
 // of the only entry: it must hold what converting the whole text gives.
 readcase longnumber(const char* name, const std::string& text, double value)
 {
-    return {name,
-            "1 " + text + " 3 4 5\n",
-            2,
-            {{1, value, 3, 4, 5}},
-            {{message::fewentries}}};
+    return {name, "1 " + text + " 3 4 5\n", 2, {{1, value, 3, 4, 5}}, {{message::fewentries}}};
 }
 
 // The same, too large: it stops reading at once.  shown is the line
@@ -172,16 +172,14 @@ const readcase readcases[] = {
      1,
      {},
      {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
-    {"byte order mark alone",
-     "\xEF\xBB\xBF",
-     0,
-     {},
-     {{message::noentries, 0, 0}}},
+    {"byte order mark alone", "\xEF\xBB\xBF", 0, {}, {{message::noentries, 0, 0}}},
     {"half a byte order mark is content",
      "\xEF\xBB",
      1,
      {},
-     {{message::wordforkey, 1, 1, R"(input.txt:1:1: '\xef\xbb' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
+     {{message::wordforkey, 1, 1,
+       R"(input.txt:1:1: '\xef\xbb' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::nothingread, 0, 0}}},
     {"empty file", "", 0, {}, {{message::noentries, 0, 0}}},
     {"white space only", " \n\t\n", 1, {}, {{message::noentries, 0, 0}}},
     // A heading line above the numbers; the hint needs line 1 to hold no
@@ -221,27 +219,37 @@ const readcase readcases[] = {
      "1 85% 80 70 60\n",
      1,
      {{1, 85}},
-     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '85%' is not a number: '%' is stuck to 85; write each number alone)"}, {message::stopped, 1, 5}}},
+     {{message::notanumberafter, 1, 3,
+       R"(input.txt:1:3: '85%' is not a number: '%' is stuck to 85; write each number alone)"},
+      {message::stopped, 1, 5}}},
     {"a time",
      "1 8:30 80 70 60\n",
      1,
      {{1, 8}},
-     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '8:30' is not a number: ':' is stuck to 8; write each number alone)"}, {message::stopped, 1, 4}}},
+     {{message::notanumberafter, 1, 3,
+       R"(input.txt:1:3: '8:30' is not a number: ':' is stuck to 8; write each number alone)"},
+      {message::stopped, 1, 4}}},
     {"a fraction",
      "1 1/2 80 70 60\n",
      1,
      {{1, 1}},
-     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '1/2' is not a number: '/' is stuck to 1; write each number alone)"}, {message::stopped, 1, 4}}},
+     {{message::notanumberafter, 1, 3,
+       R"(input.txt:1:3: '1/2' is not a number: '/' is stuck to 1; write each number alone)"},
+      {message::stopped, 1, 4}}},
     {"a character of several bytes is named whole",
      "1 85\xe2\x82\xac 80\n",
      1,
      {{1, 85}},
-     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '85€' is not a number: '€' is stuck to 85; write each number alone)"}, {message::stopped, 1, 5}}},
+     {{message::notanumberafter, 1, 3,
+       R"(input.txt:1:3: '85€' is not a number: '€' is stuck to 85; write each number alone)"},
+      {message::stopped, 1, 5}}},
     {"a quote after a number is escaped where it is named",
      "1 85' 80\n",
      1,
      {{1, 85}},
-     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '85\x27' is not a number: '\x27' is stuck to 85; write each number alone)"}, {message::stopped, 1, 5}}},
+     {{message::notanumberafter, 1, 3,
+       R"(input.txt:1:3: '85\x27' is not a number: '\x27' is stuck to 85; write each number alone)"},
+      {message::stopped, 1, 5}}},
     {"letter grades",
      "1 A B+ C A\n",
      1,
@@ -291,7 +299,8 @@ const readcase readcases[] = {
      example + std::string(100, '\0'),
      6,
      examplecells,
-     {{message::surplustext, 6, 1, R"(input.txt:6:1: '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00...' follows the fifth entry; everything after it is ignored)"}}},
+     {{message::surplustext, 6, 1,
+       R"(input.txt:6:1: '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00...' follows the fifth entry; everything after it is ignored)"}}},
     {"number too large after the fifth entry is a number",
      example + "1e999\n",
      6,
@@ -311,7 +320,9 @@ const readcase readcases[] = {
      "12abc 1",
      1,
      {{12}},
-     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '12abc' is not a number: 'a' is stuck to 12; write each number alone)"}, {message::stopped, 1, 3}}},
+     {{message::notanumberafter, 1, 1,
+       R"(input.txt:1:1: '12abc' is not a number: 'a' is stuck to 12; write each number alone)"},
+      {message::stopped, 1, 3}}},
     {"exponent without digits",
      "1 2 1e",
      1,
@@ -326,17 +337,15 @@ const readcase readcases[] = {
      "0x10",
      1,
      {{0}},
-     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '0x10' is not a number: 'x' is stuck to 0; write each number alone)"}, {message::stopped, 1, 2}}},
+     {{message::notanumberafter, 1, 1,
+       R"(input.txt:1:1: '0x10' is not a number: 'x' is stuck to 0; write each number alone)"},
+      {message::stopped, 1, 2}}},
     {"infinity is not a number",
      "1 inf",
      1,
      {{1}},
      {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
-    {"lone sign",
-     "- 5",
-     1,
-     {},
-     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
+    {"lone sign", "- 5", 1, {}, {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
     {"second point starts the next number",
      "1.2.3 4",
      1,
@@ -361,97 +370,131 @@ const readcase readcases[] = {
      "1.2.3.4.5.6x",
      2,
      {{1.2, 0.3, 0.4, 0.5, 0.6}},
-     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '1.2.3.4.5.6x' is not a number: 'x' is stuck to 1.2, 0.3, 0.4 and 2 more; write each number alone)"}, {message::stopped, 1, 12}}},
+     {{message::notanumberafter, 1, 1,
+       R"(input.txt:1:1: '1.2.3.4.5.6x' is not a number: 'x' is stuck to 1.2, 0.3, 0.4 and 2 more; write each number alone)"},
+      {message::stopped, 1, 12}}},
     {"a time is no number",
      "8:30",
      1,
      {{8}},
-     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '8:30' is not a number: ':' is stuck to 8; write each number alone)"}, {message::stopped, 1, 2}}},
+     {{message::notanumberafter, 1, 1,
+       R"(input.txt:1:1: '8:30' is not a number: ':' is stuck to 8; write each number alone)"},
+      {message::stopped, 1, 2}}},
     {"long word is shortened and escaped",
      "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz",
      1,
      {{7}},
-     {{message::wordforkey, 2, 1, R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number: a key is a number, such as a student number, not a name)"}, {message::stopped, 2, 1}}},
+     {{message::wordforkey, 2, 1,
+       R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::stopped, 2, 1}}},
     {"printable utf-8 shows as it is",
      "1 M\xc3\xbcller",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: 'Müller' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
+     {{message::wordforgrade, 1, 3,
+       R"(input.txt:1:3: 'Müller' is not a number: a grade is a number of points, not a letter)"},
+      {message::stopped, 1, 3}}},
     {"controls, invisible characters and invalid utf-8 show as escapes",
      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
      "x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f",
      1,
      {},
-     {{message::wordforkey, 1, 1, R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
+     {{message::wordforkey, 1, 1,
+       R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::nothingread, 0, 0}}},
     {"more invisible characters and bytes that are no utf-8",
      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
      "\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
      1,
      {},
-     {{message::wordforkey, 1, 1, R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
+     {{message::wordforkey, 1, 1,
+       R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::nothingread, 0, 0}}},
     {"the characters just outside the escaped ranges show as they are",
      // U+00A1, U+2010, U+2027, U+2030, U+2065, U+2070
      "\xc2\xa1\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xb0\xe2\x81\xa5\xe2\x81\xb0",
      1,
      {},
-     {{message::wordforkey, 1, 1, R"(input.txt:1:1: '¡‐‧‰⁥⁰' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
+     {{message::wordforkey, 1, 1,
+       R"(input.txt:1:1: '¡‐‧‰⁥⁰' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::nothingread, 0, 0}}},
     // Characters that look like a blank or a digit, and are neither.
     {"a no-break space between two numbers",
      "1\xc2\xa0"
      "90 80 70 60\n",
      1,
      {{1}},
-     {{message::spaceafter, 1, 1, R"(input.txt:1:1: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a special space; type an ordinary space)"}, {message::stopped, 1, 2}}},
+     {{message::spaceafter, 1, 1,
+       R"(input.txt:1:1: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a special space; type an ordinary space)"},
+      {message::stopped, 1, 2}}},
     {"a narrow no-break space after two numbers read from one word",
      "1 2.5.5\xe2\x80\xaf"
      "80\n",
      1,
      {{1, 2.5, 0.5}},
-     {{message::spaceafter, 1, 3, R"(input.txt:1:3: '2.5.5\xe2\x80\xaf80' is not a number: '\xe2\x80\xaf' after 2.5 and 0.5 is a special space; type an ordinary space)"}, {message::stopped, 1, 8}}},
+     {{message::spaceafter, 1, 3,
+       R"(input.txt:1:3: '2.5.5\xe2\x80\xaf80' is not a number: '\xe2\x80\xaf' after 2.5 and 0.5 is a special space; type an ordinary space)"},
+      {message::stopped, 1, 8}}},
     {"a word that starts with a wide space",
      "1 \xe3\x80\x80"
      "90\n",
      1,
      {{1}},
-     {{message::spaceword, 1, 3, R"(input.txt:1:3: '\xe3\x80\x8090' is not a number: '\xe3\x80\x80' is a special space; type an ordinary space)"}, {message::stopped, 1, 3}}},
+     {{message::spaceword, 1, 3,
+       R"(input.txt:1:3: '\xe3\x80\x8090' is not a number: '\xe3\x80\x80' is a special space; type an ordinary space)"},
+      {message::stopped, 1, 3}}},
     {"full-width digits",
      "\xef\xbc\x91 \xef\xbc\x99\xef\xbc\x90\n",
      1,
      {},
-     {{message::fullwidthword, 1, 1, R"(input.txt:1:1: '１' is not a number: '１' is full width; type digits and signs in half width)"}, {message::nothingread, 0, 0}}},
+     {{message::fullwidthword, 1, 1,
+       R"(input.txt:1:1: '１' is not a number: '１' is full width; type digits and signs in half width)"},
+      {message::nothingread, 0, 0}}},
     {"a full-width sign",
      "1 \xef\xbc\x8d"
      "5\n",
      1,
      {{1}},
-     {{message::fullwidthword, 1, 3, R"(input.txt:1:3: '－5' is not a number: '－' is full width; type digits and signs in half width)"}, {message::stopped, 1, 3}}},
+     {{message::fullwidthword, 1, 3,
+       R"(input.txt:1:3: '－5' is not a number: '－' is full width; type digits and signs in half width)"},
+      {message::stopped, 1, 3}}},
     {"the first characters of each length of utf-8 show as they are",
      // U+0800, U+0905, U+10000, U+1F600, U+E01EF (the last character assigned before
      // the planes of private use)
      "\xe0\xa0\x80\xe0\xa4\x85\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf3\xa0\x87\xaf",
      1,
      {},
-     {{message::wordforkey, 1, 1, R"(input.txt:1:1: 'ࠀअ𐀀😀󠇯' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
+     {{message::wordforkey, 1, 1,
+       R"(input.txt:1:1: 'ࠀअ𐀀😀󠇯' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::nothingread, 0, 0}}},
     {"the first c1 control shows as an escape",
      "x\xc2\x80",
      1,
      {},
-     {{message::wordforkey, 1, 1, R"(input.txt:1:1: 'x\xc2\x80' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
+     {{message::wordforkey, 1, 1,
+       R"(input.txt:1:1: 'x\xc2\x80' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::nothingread, 0, 0}}},
     {"a byte that is no utf-8 in a shortened word is escaped, not taken for its end",
      "1 \xc3x" + std::string(24, 'a'),
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: '\xc3xaaaaaaaaaaaaaaaaaaaaaa...' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
+     {{message::wordforgrade, 1, 3,
+       R"(input.txt:1:3: '\xc3xaaaaaaaaaaaaaaaaaaaaaa...' is not a number: a grade is a number of points, not a letter)"},
+      {message::stopped, 1, 3}}},
     {"the last characters of the escaped ranges show as escapes",
      "\xc2\x9f\xe2\x81\xa9",  // U+009F, U+2069
      1,
      {},
-     {{message::wordforkey, 1, 1, R"(input.txt:1:1: '\xc2\x9f\xe2\x81\xa9' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
+     {{message::wordforkey, 1, 1,
+       R"(input.txt:1:1: '\xc2\x9f\xe2\x81\xa9' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::nothingread, 0, 0}}},
     {"a shortened word is cut between characters",
      "1 " + std::string(22, 'a') + "\xc3\xbc\xc3\xbc",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: 'aaaaaaaaaaaaaaaaaaaaaaü...' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
+     {{message::wordforgrade, 1, 3,
+       R"(input.txt:1:3: 'aaaaaaaaaaaaaaaaaaaaaaü...' is not a number: a grade is a number of points, not a letter)"},
+      {message::stopped, 1, 3}}},
     {"a word of exactly the quoted length is not shortened",
      "1 " + std::string(24, 'a'),
      1,
@@ -461,27 +504,37 @@ const readcase readcases[] = {
      "1 a\xe2\x82",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: 'a\xe2\x82' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
+     {{message::wordforgrade, 1, 3,
+       R"(input.txt:1:3: 'a\xe2\x82' is not a number: a grade is a number of points, not a letter)"},
+      {message::stopped, 1, 3}}},
     {"number too large",
      "1 2 1e400 4 5",
      1,
      {{1, 2, largest}},
-     {{message::outofrange, 1, 5, R"(input.txt:1:5: '1e400' is out of range: it counts as 1.79769e+308)"}, {message::stoppedafter, 1, 5}}},
+     {{message::outofrange, 1, 5,
+       R"(input.txt:1:5: '1e400' is out of range: it counts as 1.79769e+308)"},
+      {message::stoppedafter, 1, 5}}},
     {"negative number too large",
      "\n\n  -1e999",
      1,
      {{-largest}},
-     {{message::outofrange, 3, 3, R"(input.txt:3:3: '-1e999' is out of range: it counts as -1.79769e+308)"}, {message::stoppedafter, 3, 3}}},
+     {{message::outofrange, 3, 3,
+       R"(input.txt:3:3: '-1e999' is out of range: it counts as -1.79769e+308)"},
+      {message::stoppedafter, 3, 3}}},
     {"typo in a number is quoted whole, from its start",
      "1 90 80 70 60\n2 85 75 65 55\n3 100 8O 80 70\n4 70 60 50 40\n",
      3,
      examplewith(2, {{3, 100, 8}}),
-     {{message::notanumberafter, 3, 7, R"(input.txt:3:7: '8O' is not a number: 'O' is stuck to 8; write each number alone)"}, {message::stopped, 3, 8}}},
+     {{message::notanumberafter, 3, 7,
+       R"(input.txt:3:7: '8O' is not a number: 'O' is stuck to 8; write each number alone)"},
+      {message::stopped, 3, 8}}},
     {"decimal comma",
      "1 90 80 70 60\n2 75,5 75 65 55\n",
      2,
      examplewith(1, {{2, 75}}),
-     {{message::decimalcomma, 2, 3, R"(input.txt:2:3: '75,5' is not a number: write 75.5, with a point)"}, {message::stopped, 2, 5}}},
+     {{message::decimalcomma, 2, 3,
+       R"(input.txt:2:3: '75,5' is not a number: write 75.5, with a point)"},
+      {message::stopped, 2, 5}}},
     {"commas between numbers",
      "1,90,80,70,60\n",
      1,
@@ -508,12 +561,16 @@ const readcase readcases[] = {
      "1 90 80 70 60,\n2 85 75 65 55\n",
      2,
      {{1, 90, 80, 70, 60}},
-     {{message::notanumberafter, 1, 12, R"(input.txt:1:12: '60,' is not a number: ',' is stuck to 60; write each number alone)"}, {message::stopped, 1, 14}}},
+     {{message::notanumberafter, 1, 12,
+       R"(input.txt:1:12: '60,' is not a number: ',' is stuck to 60; write each number alone)"},
+      {message::stopped, 1, 14}}},
     {"a comma and a word after it is no separator",
      "1 90, x\n",
      1,
      {{1, 90}},
-     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '90,' is not a number: ',' is stuck to 90; write each number alone)"}, {message::stopped, 1, 5}}},
+     {{message::notanumberafter, 1, 3,
+       R"(input.txt:1:3: '90,' is not a number: ',' is stuck to 90; write each number alone)"},
+      {message::stopped, 1, 5}}},
     {"numbers in quotes separated by commas",
      "\"1\",\"90\",\"80\",\"70\",\"60\"\r\n",
      1,
@@ -548,12 +605,16 @@ const readcase readcases[] = {
      "1 75;",
      1,
      {{1, 75}},
-     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '75;' is not a number: ';' is stuck to 75; write each number alone)"}, {message::stopped, 1, 5}}},
+     {{message::notanumberafter, 1, 3,
+       R"(input.txt:1:3: '75;' is not a number: ';' is stuck to 75; write each number alone)"},
+      {message::stopped, 1, 5}}},
     {"comma without a digit after it is no decimal comma",
      "1 75,x",
      1,
      {{1, 75}},
-     {{message::notanumberafter, 1, 3, R"(input.txt:1:3: '75,x' is not a number: ',' is stuck to 75; write each number alone)"}, {message::stopped, 1, 5}}},
+     {{message::notanumberafter, 1, 3,
+       R"(input.txt:1:3: '75,x' is not a number: ',' is stuck to 75; write each number alone)"},
+      {message::stopped, 1, 5}}},
     {"missing grade in a line shifts every later entry, named before the end it causes",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      5,
@@ -574,7 +635,8 @@ const readcase readcases[] = {
      "1 90 80 70 60\n2 85 75 65\n55 3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {{message::lineshifts, 2, 0, R"(input.txt:2: this line holds 4 numbers, not 5: it shifts entries 2 and 3 against the lines)"}}},
+     {{message::lineshifts, 2, 0,
+       R"(input.txt:2: this line holds 4 numbers, not 5: it shifts entries 2 and 3 against the lines)"}}},
     {"a missing and a doubled grade shift the entries between them",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 50 40\n5 95 85 75 65\n",
      6,
@@ -638,17 +700,21 @@ const readcase readcases[] = {
      "1 90 80 70\n60 2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {{message::lineshifts, 1, 0, R"(input.txt:1: this line holds 4 numbers, not 5: it shifts entries 1 and 2 against the lines)"}}},
+     {{message::lineshifts, 1, 0,
+       R"(input.txt:1: this line holds 4 numbers, not 5: it shifts entries 1 and 2 against the lines)"}}},
     {"a line of one number that shifts two entries",
      "1 90 80 70 60\n2\n85 75 65 55 3\n100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
-     {{message::lineshifts, 2, 0, R"(input.txt:2: this line holds 1 number, not 5: it shifts entries 2 and 3 against the lines)"}}},
+     {{message::lineshifts, 2, 0,
+       R"(input.txt:2: this line holds 1 number, not 5: it shifts entries 2 and 3 against the lines)"}}},
     {"entries apart that do not line up are listed",
      "1 90 80 70 60\n2 85 75 65\n55\n3 100 90 80 70\n4 70 60 50\n40 5 95 85 75\n65 6 1 2 3\n4\n",
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
-     {{message::lineshifts, 2, 0, R"(input.txt:2: this line holds 4 numbers, not 5: it shifts entries 2, 4 and 5 against the lines)"}, {message::surplusentries, 7, 4}}},
+     {{message::lineshifts, 2, 0,
+       R"(input.txt:2: this line holds 4 numbers, not 5: it shifts entries 2, 4 and 5 against the lines)"},
+      {message::surplusentries, 7, 4}}},
     {"a line that begins inside the sixth entry shifts none of the five",
      example.substr(0, example.rfind('\n')) + " 6\n1 2 3 4\n",
      6,
@@ -678,7 +744,8 @@ const readcase readcases[] = {
       {20231234, 100, 90, 80, 70},
       {20231235, 70, 60, 50, 40},
       {5, 95, 85, 75, 65}},
-     {{message::keynote, 3, 1, R"(input.txt:3:1: note: the key '20231234' shows as 2.02312e+07: the table shows six significant digits)"}},
+     {{message::keynote, 3, 1,
+       R"(input.txt:3:1: note: the key '20231234' shows as 2.02312e+07: the table shows six significant digits)"}},
      cleanrun},
     {"a key with a seventh significant digit in its fraction",
      "1.0000001" + example.substr(1),
@@ -688,7 +755,8 @@ const readcase readcases[] = {
                      {3, 100, 90, 80, 70},
                      {4, 70, 60, 50, 40},
                      {5, 95, 85, 75, 65}}),
-     {{message::keynote, 1, 1, R"(input.txt:1:1: note: the key '1.0000001' shows as 1: the table shows six significant digits)"}},
+     {{message::keynote, 1, 1,
+       R"(input.txt:1:1: note: the key '1.0000001' shows as 1: the table shows six significant digits)"}},
      cleanrun},
     {"keys of six digits and leading zeros show whole",
      "123456 1 1 1 1\n0042 1 1 1 1\n-999999 1 1 1 1\n0.00012345 1 1 1 1\n1e300 1 1 1 1\n",
@@ -723,12 +791,16 @@ const readcase readcases[] = {
      utf16(" - ", true),
      1,
      {},
-     {{message::wordforkey, 1, 2, R"(input.txt:1:2: '\x00-\x00' is not a number: a key is a number, such as a student number, not a name)"}, {message::nothingread, 0, 0}}},
+     {{message::wordforkey, 1, 2,
+       R"(input.txt:1:2: '\x00-\x00' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::nothingread, 0, 0}}},
     {"a letter in the first 32 bytes is no utf-16 of numbers",
      utf16("1 2 3 4 5 6 7 x", true),
      1,
      {{1}},
-     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '1\x00' is not a number: '\x00' is stuck to 1; write each number alone)"}, {message::stopped, 1, 2}}},
+     {{message::notanumberafter, 1, 1,
+       R"(input.txt:1:1: '1\x00' is not a number: '\x00' is stuck to 1; write each number alone)"},
+      {message::stopped, 1, 2}}},
     {"what follows the first 32 bytes is not looked at",
      utf16("1 2 3 4 5 6 7 8 x", true),
      1,
@@ -738,7 +810,9 @@ const readcase readcases[] = {
      utf16("1", true),
      1,
      {{1}},
-     {{message::notanumberafter, 1, 1, R"(input.txt:1:1: '1\x00' is not a number: '\x00' is stuck to 1; write each number alone)"}, {message::stopped, 1, 2}}},
+     {{message::notanumberafter, 1, 1,
+       R"(input.txt:1:1: '1\x00' is not a number: '\x00' is stuck to 1; write each number alone)"},
+      {message::stopped, 1, 2}}},
     {"utf-16 little-endian",
      "\xff\xfe" + utf16("1 2", true),
      1,
@@ -755,7 +829,9 @@ const readcase readcases[] = {
      std::string("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 14) + "[Content_Types].xml",
      1,
      {},
-     {{message::zipfile, 0, 0, R"(input.txt: a zip file, as .xlsx, .ods and .docx are, not text: save the sheet as Text (Tab delimited))"}, {message::nothingread, 0, 0}}},
+     {{message::zipfile, 0, 0,
+       R"(input.txt: a zip file, as .xlsx, .ods and .docx are, not text: save the sheet as Text (Tab delimited))"},
+      {message::nothingread, 0, 0}}},
     {"an old excel workbook (.xls) is a compound file",
      std::string(
          "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\x00\x00\x00\x00\x00\x00\x00\x00>\x00\x03\x00\xfe\xff",
@@ -767,7 +843,9 @@ const readcase readcases[] = {
      "%PDF-1.7\n%\xb5\xb5\xb5\xb5\n1 0 obj\n",
      1,
      {},
-     {{message::pdffile, 0, 0, R"(input.txt: a PDF document, not text: copy the numbers into Notepad and save them as input.txt)"}, {message::nothingread, 0, 0}}},
+     {{message::pdffile, 0, 0,
+       R"(input.txt: a PDF document, not text: copy the numbers into Notepad and save them as input.txt)"},
+      {message::nothingread, 0, 0}}},
     {"a wordpad document is rtf",
      R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat\deflang1033{\fonttbl{\f0\fnil\fcharset0 Calibri;}})",
      1,
@@ -777,12 +855,16 @@ const readcase readcases[] = {
      "<!DOCTYPE html>\n<html lang=\"en\">\n",
      1,
      {},
-     {{message::htmlfile, 0, 0, R"(input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as input.txt)"}, {message::nothingread, 0, 0}}},
+     {{message::htmlfile, 0, 0,
+       R"(input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as input.txt)"},
+      {message::nothingread, 0, 0}}},
     {"a web page after a byte order mark and blanks, its tag in capitals",
      "\xef\xbb\xbf\n  <HTML><BODY>1 2 3",
      1,
      {},
-     {{message::htmlfile, 0, 0, R"(input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as input.txt)"}, {message::nothingread, 0, 0}}},
+     {{message::htmlfile, 0, 0,
+       R"(input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as input.txt)"},
+      {message::nothingread, 0, 0}}},
     {"text that starts with pk is text",
      "PK 1 90 80 70 60\n",
      1,
@@ -797,7 +879,77 @@ const readcase readcases[] = {
      "1 PK\x03\x04",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3, R"(input.txt:1:3: 'PK\x03\x04' is not a number: a grade is a number of points, not a letter)"}, {message::stopped, 1, 3}}},
+     {{message::wordforgrade, 1, 3,
+       R"(input.txt:1:3: 'PK\x03\x04' is not a number: a grade is a number of points, not a letter)"},
+      {message::stopped, 1, 3}}},
+    // Past the word where reading stopped, every later line with a problem
+    // is named, in file order, and the closing line comes last.
+    {"every mistake in the file is named in one run",
+     "1 90 80 70 60\n2 85,5 75 65 55\n3 100 90 80 70\n4 70 B 50 40\n5 95 85 75 65%\n",
+     2,
+     {{1, 90, 80, 70, 60}, {2, 85}},
+     {{message::decimalcomma, 2, 3},
+      {message::wordforgrade, 4, 6},
+      {message::notanumberafter, 5, 12},
+      {message::stopped, 2, 5}}},
+    {"ten lines are named and the rest counted",
+     "1 x 80 70 60\n2 9O 80 70 60\n3 9O 80 70 60\n4 9O 80 70 60\n5 9O 80 70 60\n"
+     "6 9O 80 70 60\n7 9O 80 70 60\n8 9O 80 70 60\n9 9O 80 70 60\n10 9O 80 70 60\n"
+     "11 9O 80 70 60\n12 9O 80 70 60\n",
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3},
+      {message::notanumberafter, 2, 3},
+      {message::notanumberafter, 3, 3},
+      {message::notanumberafter, 4, 3},
+      {message::notanumberafter, 5, 3},
+      {message::notanumberafter, 6, 3},
+      {message::notanumberafter, 7, 3},
+      {message::notanumberafter, 8, 3},
+      {message::notanumberafter, 9, 3},
+      {message::notanumberafter, 10, 4},
+      {message::morelines, 0, 0, "input.txt: and 2 more lines with problems"},
+      {message::stopped, 1, 3}}},
+    {"one mistake a line is named, the first",
+     "1 x 80 70 60\n2 A B 70 60\n",
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3}, {message::wordforgrade, 2, 3}, {message::stopped, 1, 3}}},
+    // A line of whole entries after it is no mistake.
+    {"a line after the stop whose count is off is named",
+     "1 90 80 70 60\n2 85 75 B 55\n3 100 90 80\n4 70 60 50 40\n5 95 85 75 65\n"
+     "6 1 2 3 4 7 1 2 3 4\n",
+     2,
+     {{1, 90, 80, 70, 60}, {2, 85, 75}},
+     {{message::wordforgrade, 2, 9},
+      {message::linecount, 3, 0, "input.txt:3: this line holds 4 numbers, not 5"},
+      {message::stopped, 2, 9}}},
+    {"counts are not judged where the file is not one entry a line",
+     "1 x\n2 3\n4\n5 6 7\n",
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
+    {"numbers too large after the stop are named with their sign",
+     "1 x 3 4 5\n2 -1e999 3 4 5\n3 1e999x 4 5 6\n",
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3},
+      {message::outofrange, 2, 3,
+       "input.txt:2:3: '-1e999' is out of range: it counts as -1.79769e+308"},
+      {message::outofrange, 3, 3,
+       "input.txt:3:3: '1e999' is out of range: it counts as 1.79769e+308"},
+      {message::stopped, 1, 3}}},
+    // What follows the heading is read again, however many blocks away.
+    {"a heading line far above the numbers",
+     "Nr Math English Art Music" + std::string(70000, '\n') + "1 90 80 70 60\n",
+     1,
+     {},
+     {{message::headingline, 1, 1}, {message::nothingread}}},
+    {"a word that starts a line stands where a key belongs",
+     "1 90 80 70 60\nAnna 85 75 65 55\nBen 1 2 3 4\n",
+     2,
+     {{1, 90, 80, 70, 60}},
+     {{message::wordforkey, 2, 1}, {message::wordforkey, 3, 1}, {message::stopped, 2, 1}}},
 // Only Windows ends a file at a Ctrl-Z.
 #ifdef _WIN32
     {"ctrl-z ends the file",
@@ -833,7 +985,9 @@ const readcase readcases[] = {
      "1 2 3\x1a 4 5",
      1,
      {{1, 2, 3}},
-     {{message::notanumberafter, 1, 5, R"(input.txt:1:5: '3\x1a' is not a number: '\x1a' is stuck to 3; write each number alone)"}, {message::stopped, 1, 6}}},
+     {{message::notanumberafter, 1, 5,
+       R"(input.txt:1:5: '3\x1a' is not a number: '\x1a' is stuck to 3; write each number alone)"},
+      {message::stopped, 1, 6}}},
 #endif
     longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
                9007199254740992.0),
@@ -920,7 +1074,8 @@ TEST_P(reader, storesMarksAndReports)
         found.push_back(placed(p.kind, p.line, p.column));
         std::string text = messagetext(p);
         EXPECT_EQ(p.status, c.status) << text;
-        EXPECT_TRUE(std::regex_match(text, pattern(listedtext(p.kind)))) << "a fact is missing: " << text;
+        EXPECT_TRUE(std::regex_match(text, pattern(listedtext(p.kind))))
+            << "a fact is missing: " << text;
     }
     std::vector<std::string> wanted;
     for (const finding& f : c.problems)
@@ -1017,6 +1172,32 @@ TEST(readerror, isReportedNotTakenForTheEnd)
     ASSERT_EQ(got.found.size(), 2U);
     EXPECT_EQ(messagetext(got.found[0]), "input.txt: read error: Is a directory");
     EXPECT_EQ(got.found[1].kind, message::nothingread);
+}
+#endif
+
+#ifndef _WIN32
+// A file that cannot be read again, such as a pipe, is told from what the
+// pass kept alone: where reading stopped and the counts, never a word.
+TEST(readagain, aPipeIsToldWhatThePassKept)
+{
+    const std::pair<std::string, std::vector<std::string>> pipecases[] = {
+        {"1 90 x 70 60\n", {placed(message::stopped, 1, 6)}},
+        {"1 2 3\n", {placed(message::endsinsideentry, 1, 6), placed(message::fewentries, 0, 0)}},
+        {example + "end\n", {placed(message::surplusentries, 6, 1)}},
+        {"20231234 1 2 3 4\n" + example.substr(example.find('\n') + 1), {}},
+    };
+    for (const auto& [input, wanted] : pipecases) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        close(ends[1]);
+        table grades{};
+        readback got = readfailing(fdopen(ends[0], "r"), grades);
+        std::vector<std::string> found;
+        for (const problem& p : got.found)
+            found.push_back(placed(p.kind, p.line, p.column));
+        EXPECT_EQ(found, wanted) << input;
+    }
 }
 #endif
 
@@ -1153,8 +1334,7 @@ std::regex pattern(const std::string& listed)
     const std::string text = std::regex_replace(listed, counted, "COUNTED");
     std::string regex;
     auto at = text.cbegin();
-    for (std::sregex_iterator word(text.begin(), text.end(), capitals), end; word != end;
-         ++word) {
+    for (std::sregex_iterator word(text.begin(), text.end(), capitals), end; word != end; ++word) {
         auto found = facts.find(word->str());
         if (found == facts.end())
             continue;
@@ -1261,34 +1441,72 @@ problem argumentnote(const std::string& typed)
 }
 
 const messagecase messagecases[] = {
-    {"cannot open, in a folder", made(message::cannotopenin, [](problem& p) { p.error = ENOENT; p.folder = "/home/anna/grades"; }),
+    {"cannot open, in a folder",
+     made(message::cannotopenin,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = "/home/anna/grades";
+          }),
      "input.txt: cannot open: No such file or directory (in /home/anna/grades)"},
-    {"cannot open, in the program's own folder", made(message::cannotopeninprogramfolder, [](problem& p) { p.error = ENOENT; p.folder = "/g"; }),
-     "input.txt: cannot open: No such file or directory (in /g): run gradetable.exe in the folder of input.txt, not in its own"},
+    {"cannot open, in the program's own folder",
+     made(message::cannotopeninprogramfolder,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = "/g";
+          }),
+     "input.txt: cannot open: No such file or directory (in /g): run gradetable.exe in the folder "
+     "of input.txt, not in its own"},
     {"cannot open, in no folder", made(message::cannotopen, [](problem& p) { p.error = EACCES; }),
      "input.txt: cannot open: Permission denied"},
-    {"input.txt a dangling link", made(message::inputdanglinglink, [](problem& p) { p.error = ENOENT; p.typed = "grades/input.txt"; }),
-     "input.txt: cannot open: No such file or directory (a symbolic link to 'grades/input.txt', which does not exist)"},
-    {"a near name", made(message::nearname, [](problem& p) { p.error = ENOENT; p.folder = "/g"; p.typed = "Input.txt"; }),
-     "input.txt: cannot open: No such file or directory (in /g); the folder holds 'Input.txt': rename it to input.txt"},
-    {"a near name typed with the extension", made(message::nearnametyped, [](problem& p) { p.error = ENOENT; p.folder = "/g"; p.typed = "input.txt.txt"; }),
-     "input.txt: cannot open: No such file or directory (in /g); rename 'input.txt.txt' to input.txt (Windows hides the .txt at its end)"},
+    {"input.txt a dangling link",
+     made(message::inputdanglinglink,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.typed = "grades/input.txt";
+          }),
+     "input.txt: cannot open: No such file or directory (a symbolic link to 'grades/input.txt', "
+     "which does not exist)"},
+    {"a near name",
+     made(message::nearname,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = "/g";
+              p.typed = "Input.txt";
+          }),
+     "input.txt: cannot open: No such file or directory (in /g); the folder holds 'Input.txt': "
+     "rename it to input.txt"},
+    {"a near name typed with the extension",
+     made(message::nearnametyped,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = "/g";
+              p.typed = "input.txt.txt";
+          }),
+     "input.txt: cannot open: No such file or directory (in /g); rename 'input.txt.txt' to "
+     "input.txt (Windows hides the .txt at its end)"},
     {"a read error", made(message::readfailed, [](problem& p) { p.error = EIO; }),
      "input.txt: read error: Input/output error"},
     {"utf-16", made(message::utf16, [](problem&) {}),
-     "input.txt: saved as Unicode (UTF-16), which holds no number to read: save it as UTF-8 or ANSI text"},
+     "input.txt: saved as Unicode (UTF-16), which holds no number to read: save it as UTF-8 or "
+     "ANSI text"},
     {"utf-16 without a mark", at(message::utf16unmarked, 1, 2),
-     "input.txt:1:2: saved as Unicode (UTF-16), where no number can be read whole: save it as UTF-8 or ANSI text"},
+     "input.txt:1:2: saved as Unicode (UTF-16), where no number can be read whole: save it as "
+     "UTF-8 or ANSI text"},
     {"a zip file", made(message::zipfile, [](problem&) {}),
-     "input.txt: a zip file, as .xlsx, .ods and .docx are, not text: save the sheet as Text (Tab delimited)"},
+     "input.txt: a zip file, as .xlsx, .ods and .docx are, not text: save the sheet as Text (Tab "
+     "delimited)"},
     {"a compound file", made(message::compoundfile, [](problem&) {}),
-     "input.txt: an Excel (.xls) or Word (.doc) document, not text: save the sheet as Text (Tab delimited)"},
+     "input.txt: an Excel (.xls) or Word (.doc) document, not text: save the sheet as Text (Tab "
+     "delimited)"},
     {"a pdf", made(message::pdffile, [](problem&) {}),
-     "input.txt: a PDF document, not text: copy the numbers into Notepad and save them as input.txt"},
+     "input.txt: a PDF document, not text: copy the numbers into Notepad and save them as "
+     "input.txt"},
     {"rtf", made(message::rtffile, [](problem&) {}),
-     "input.txt: a WordPad or Word document (RTF), not text: in WordPad, save it as a Text Document"},
+     "input.txt: a WordPad or Word document (RTF), not text: in WordPad, save it as a Text "
+     "Document"},
     {"a web page", made(message::htmlfile, [](problem&) {}),
-     "input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as input.txt"},
+     "input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as "
+     "input.txt"},
     {"a line that shifts one entry", shifted(1, 0x10),
      "input.txt:2: this line holds 1 number, not 5: it shifts entry 5 against the lines"},
     {"a line of one number that shifts two entries, listed with and", shifted(1, 0x6),
@@ -1296,40 +1514,68 @@ const messagecase messagecases[] = {
     {"three entries in a run", shifted(3, 0x7),
      "input.txt:2: this line holds 3 numbers, not 5: it shifts entries 1 to 3 against the lines"},
     {"four entries with a gap", shifted(3, 0x1b),
-     "input.txt:2: this line holds 3 numbers, not 5: it shifts entries 1, 2, 4 and 5 against the lines"},
+     "input.txt:2: this line holds 3 numbers, not 5: it shifts entries 1, 2, 4 and 5 against the "
+     "lines"},
     {"a heading line", word(message::headingline, 1, 1, "Nr"),
      "input.txt:1:1: 'Nr' is not a number: line 1 looks like column headings; delete it"},
     {"numbers in quotes", word(message::quotedfields, 1, 1, "\"1\",\"90\""),
      R"(input.txt:1:1: '"1","90"' is numbers in quotes, as CSV text has them: save as Text (Tab delimited))"},
-    {"a special space that starts a word", marked(message::spaceword, "\xc2\xa0" "90", "\xc2\xa0", 0),
+    {"a special space that starts a word",
+     marked(message::spaceword,
+            "\xc2\xa0"
+            "90",
+            "\xc2\xa0", 0),
      R"(input.txt:1:3: '\xc2\xa090' is not a number: '\xc2\xa0' is a special space; type an ordinary space)"},
     {"a full-width character", marked(message::fullwidthword, "\xef\xbc\x91", "\xef\xbc\x91", 0),
-     "input.txt:1:3: '１' is not a number: '１' is full width; type digits and signs in half width"},
+     "input.txt:1:3: '１' is not a number: '１' is full width; type digits and signs in half "
+     "width"},
     {"commas between numbers", word(message::commas, 1, 1, "1,90,80"),
-     "input.txt:1:1: '1,90,80' is numbers separated by commas: save the sheet as Text (Tab delimited)"},
+     "input.txt:1:1: '1,90,80' is numbers separated by commas: save the sheet as Text (Tab "
+     "delimited)"},
     {"semicolons between numbers", word(message::semicolons, 1, 1, "1;90;80"),
-     "input.txt:1:1: '1;90;80' is numbers separated by semicolons: save the sheet as Text (Tab delimited)"},
+     "input.txt:1:1: '1;90;80' is numbers separated by semicolons: save the sheet as Text (Tab "
+     "delimited)"},
     {"a decimal comma is written with a point", word(message::decimalcomma, 2, 3, "85,5"),
      "input.txt:2:3: '85,5' is not a number: write 85.5, with a point"},
-    {"a special space after a number", marked(message::spaceafter, "1\xc2\xa0" "90", "\xc2\xa0", 1),
+    {"a special space after a number",
+     marked(message::spaceafter,
+            "1\xc2\xa0"
+            "90",
+            "\xc2\xa0", 1),
      R"(input.txt:1:3: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a special space; type an ordinary space)"},
     {"a character stuck to a number", marked(message::notanumberafter, "8O", "O", 1),
      "input.txt:1:3: '8O' is not a number: 'O' is stuck to 8; write each number alone"},
-    {"four numbers name three and count the last", marked(message::notanumberafter, "1.2.3.4x", "x", 4),
-     "input.txt:1:3: '1.2.3.4x' is not a number: 'x' is stuck to 1.2, 0.3, 0.4 and 1 more; write each number alone"},
+    {"four numbers name three and count the last",
+     marked(message::notanumberafter, "1.2.3.4x", "x", 4),
+     "input.txt:1:3: '1.2.3.4x' is not a number: 'x' is stuck to 1.2, 0.3, 0.4 and 1 more; write "
+     "each number alone"},
     {"a word where a key belongs", word(message::wordforkey, 2, 1, "Anna"),
-     "input.txt:2:1: 'Anna' is not a number: a key is a number, such as a student number, not a name"},
+     "input.txt:2:1: 'Anna' is not a number: a key is a number, such as a student number, not a "
+     "name"},
     {"a word where a grade belongs", word(message::wordforgrade, 2, 6, "B"),
      "input.txt:2:6: 'B' is not a number: a grade is a number of points, not a letter"},
-    {"out of range", made(message::outofrange, [](problem& p) { p.line = 1; p.column = 3; p.typed = "-1e999"; p.value = -1.7976931348623157e308; }),
+    {"out of range",
+     made(message::outofrange,
+          [](problem& p) {
+              p.line = 1;
+              p.column = 3;
+              p.typed = "-1e999";
+              p.value = -1.7976931348623157e308;
+          }),
      "input.txt:1:3: '-1e999' is out of range: it counts as -1.79769e+308"},
     {"a line of one number", counted(message::linecount, 4, 1),
      "input.txt:4: this line holds 1 number, not 5"},
     {"a line of four numbers", counted(message::linecount, 4, 4),
      "input.txt:4: this line holds 4 numbers, not 5"},
-    {"more lines", counted(message::morelines, 0, 3),
-     "input.txt: and 3 more lines with problems"},
-    {"the file ends inside an entry", made(message::endsinsideentry, [](problem& p) { p.line = 5; p.column = 3; p.count = 1; p.entryset = 0x10; }),
+    {"more lines", counted(message::morelines, 0, 3), "input.txt: and 3 more lines with problems"},
+    {"the file ends inside an entry",
+     made(message::endsinsideentry,
+          [](problem& p) {
+              p.line = 5;
+              p.column = 3;
+              p.count = 1;
+              p.entryset = 0x10;
+          }),
      "input.txt:5:3: the file ends inside entry 5, after 1 of its 5 numbers; the rest count as 0"},
     {"few entries", counted(message::fewentries, 0, 2),
      "input.txt: only 2 of 5 entries; the missing entries count as 0 in the averages"},
@@ -1337,14 +1583,30 @@ const messagecase messagecases[] = {
      "input.txt: no entries; every number counts as 0"},
     {"more than five entries", at(message::surplusentries, 6, 1),
      "input.txt:6:1: more than five entries; everything after the fifth is ignored"},
-    {"numbers too many on the last line", made(message::extranumbers, [](problem& p) { p.line = 5; p.column = 15; p.count = 6; }),
-     "input.txt:5:15: this line holds 6 numbers, not 5; the numbers after the fifth entry are ignored"},
+    {"numbers too many on the last line",
+     made(message::extranumbers,
+          [](problem& p) {
+              p.line = 5;
+              p.column = 15;
+              p.count = 6;
+          }),
+     "input.txt:5:15: this line holds 6 numbers, not 5; the numbers after the fifth entry are "
+     "ignored"},
     {"text after the fifth entry", word(message::surplustext, 7, 3, "end"),
      "input.txt:7:3: 'end' follows the fifth entry; everything after it is ignored"},
     {"a ctrl-z", at(message::ctrlz, 1, 6),
-     "input.txt:1:6: a Ctrl-Z ends the file here, as Windows takes it; delete it to read the numbers after it"},
-    {"a key that does not show whole", made(message::keynote, [](problem& p) { p.line = 3; p.column = 1; p.typed = "20231234"; p.value = 20231234; }),
-     "input.txt:3:1: note: the key '20231234' shows as 2.02312e+07: the table shows six significant digits"},
+     "input.txt:1:6: a Ctrl-Z ends the file here, as Windows takes it; delete it to read the "
+     "numbers after it"},
+    {"a key that does not show whole",
+     made(message::keynote,
+          [](problem& p) {
+              p.line = 3;
+              p.column = 1;
+              p.typed = "20231234";
+              p.value = 20231234;
+          }),
+     "input.txt:3:1: note: the key '20231234' shows as 2.02312e+07: the table shows six "
+     "significant digits"},
     {"reading stopped at a word", at(message::stopped, 2, 5),
      "input.txt:2:5: reading stopped here, so every number from here on counts as 0"},
     {"reading stopped after a number too large", at(message::stoppedafter, 1, 5),
@@ -1358,23 +1620,37 @@ const messagecase messagecases[] = {
     {"output.txt refused", made(message::cannotopenoutput, [](problem& p) { p.error = EISDIR; }),
      "output.txt: cannot open for writing: Is a directory; the table was not saved"},
     {"output.txt locked", made(message::outputlocked, [](problem& p) { p.error = EACCES; }),
-     "output.txt: cannot open for writing: Permission denied; the table was not saved: close it or make it writable"},
-    {"output.txt a dangling link", made(message::danglinglink, [](problem& p) { p.error = ENOENT; p.typed = "gone/output.txt"; }),
-     "output.txt: cannot save the table: No such file or directory (a symbolic link to 'gone/output.txt', which does not exist)"},
+     "output.txt: cannot open for writing: Permission denied; the table was not saved: close it or "
+     "make it writable"},
+    {"output.txt a dangling link",
+     made(message::danglinglink,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.typed = "gone/output.txt";
+          }),
+     "output.txt: cannot save the table: No such file or directory (a symbolic link to "
+     "'gone/output.txt', which does not exist)"},
     {"output.txt a link loop", made(message::linkloop, [](problem& p) { p.error = ELOOP; }),
-     "output.txt: cannot save the table: Too many levels of symbolic links (a symbolic link through too many links, or a loop)"},
+     "output.txt: cannot save the table: Too many levels of symbolic links (a symbolic link "
+     "through too many links, or a loop)"},
     {"output.txt is input.txt", made(message::outputisinput, [](problem&) {}),
-     "output.txt: is input.txt itself (a link); the table was not saved, so that input.txt is kept"},
-    {"output.txt leads to a new input.txt", made(message::linktoinput, [](problem& p) { p.typed = "input.txt"; }),
-     "output.txt: is a symbolic link to 'input.txt', which would make a new input.txt; the table was not saved"},
+     "output.txt: is input.txt itself (a link); the table was not saved, so that input.txt is "
+     "kept"},
+    {"output.txt leads to a new input.txt",
+     made(message::linktoinput, [](problem& p) { p.typed = "input.txt"; }),
+     "output.txt: is a symbolic link to 'input.txt', which would make a new input.txt; the table "
+     "was not saved"},
     {"a write error", made(message::writefailed, [](problem& p) { p.error = ENOSPC; }),
-     "output.txt: write error: No space left on device; the table was not saved: output.txt is now empty or incomplete"},
+     "output.txt: write error: No space left on device; the table was not saved: output.txt is now "
+     "empty or incomplete"},
     {"a close error", made(message::closefailed, [](problem& p) { p.error = EIO; }),
-     "output.txt: cannot close: Input/output error; the table may not be saved in full: output.txt may be empty or incomplete"},
+     "output.txt: cannot close: Input/output error; the table may not be saved in full: output.txt "
+     "may be empty or incomplete"},
     {"the table not shown", made(message::tablenotshown, [](problem& p) { p.error = ENOSPC; }),
      "standard output: write error: No space left on device; the table could not be shown"},
     {"standard output is input.txt", made(message::stdoutisinput, [](problem&) {}),
-     "standard output: is input.txt itself; nothing was written to it, so that input.txt is kept; the table was not shown"},
+     "standard output: is input.txt itself; nothing was written to it, so that input.txt is kept; "
+     "the table was not shown"},
     {"the help not shown", made(message::helpnotshown, [](problem& p) { p.error = ENOSPC; }),
      "standard output: write error: No space left on device; the help could not be shown"},
     {"the version not shown", made(message::versionnotshown, [](problem& p) { p.error = ENOSPC; }),
@@ -1382,17 +1658,38 @@ const messagecase messagecases[] = {
     {"an ignored argument", argumentnote(std::string("extra")),
      "note: ignoring the argument 'extra': gradetable takes none; see gradetable --help"},
     {"a long argument is shortened", argumentnote(std::string(30, 'a')),
-     "note: ignoring the argument 'aaaaaaaaaaaaaaaaaaaaaaaa...': gradetable takes none; see gradetable --help"},
+     "note: ignoring the argument 'aaaaaaaaaaaaaaaaaaaaaaaa...': gradetable takes none; see "
+     "gradetable --help"},
     {"an argument of exactly the quoted length is whole", argumentnote(std::string(24, 'a')),
-     "note: ignoring the argument 'aaaaaaaaaaaaaaaaaaaaaaaa': gradetable takes none; see gradetable --help"},
-    {"an argument that names a file", made(message::ignoredfileargument, [](problem& p) { p.typed = "grades.txt"; p.folder = "/g"; p.command = "gradetable --help"; }),
-     "note: ignoring 'grades.txt': gradetable reads input.txt in the current folder (in /g); see gradetable --help"},
-    {"the folder's name is escaped, its backslashes as the system takes them", made(message::cannotopenin, [](problem& p) { p.error = ENOENT; p.folder = strangefolder; }),
+     "note: ignoring the argument 'aaaaaaaaaaaaaaaaaaaaaaaa': gradetable takes none; see "
+     "gradetable --help"},
+    {"an argument that names a file",
+     made(message::ignoredfileargument,
+          [](problem& p) {
+              p.typed = "grades.txt";
+              p.folder = "/g";
+              p.command = "gradetable --help";
+          }),
+     "note: ignoring 'grades.txt': gradetable reads input.txt in the current folder (in /g); see "
+     "gradetable --help"},
+    {"the folder's name is escaped, its backslashes as the system takes them",
+     made(message::cannotopenin,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = strangefolder;
+          }),
      "input.txt: cannot open: No such file or directory (in " + std::string(strangeshown) + ")"},
-    {"a near name whole, its blanks at either end made visible", made(message::nearname, [](problem& p) { p.error = ENOENT; p.folder = "/f"; p.typed = std::string(25, ' ') + "input.txt "; }),
-     "input.txt: cannot open: No such file or directory (in /f); the folder holds '" + repeated("\\x20", 25) +
-         "input.txt\\x20': rename it to input.txt"},
-    {"out of memory is the sentence as it stands", made(message::outofmemory, [](problem&) {}), catalogued(message::outofmemory)},
+    {"a near name whole, its blanks at either end made visible",
+     made(message::nearname,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = "/f";
+              p.typed = std::string(25, ' ') + "input.txt ";
+          }),
+     "input.txt: cannot open: No such file or directory (in /f); the folder holds '" +
+         repeated("\\x20", 25) + "input.txt\\x20': rename it to input.txt"},
+    {"out of memory is the sentence as it stands", made(message::outofmemory, [](problem&) {}),
+     catalogued(message::outofmemory)},
 };
 
 void PrintTo(const messagecase& c, std::ostream* out)
@@ -1412,6 +1709,25 @@ TEST_P(rendering, fillsTheSentenceFromTheFacts)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, rendering, testing::ValuesIn(messagecases), rowname<messagecase>);
+
+// A fact that the problem does not hold shows as a mark, which no
+// sentence's pattern takes: a place that forgets a fact fails its row.
+TEST(rendering, aMissingFactShowsAMarkThatFailsThePattern)
+{
+    const problem missing[] = {
+        counted(message::endsinsideentry, 5, 1),  // no entry
+        counted(message::lineshifts, 2, 4),       // no entries
+        marked(message::notanumberafter, "8O", "O", 0),
+        at(message::stopped, 0, 3),
+        at(message::stopped, 2, 0),
+        made(message::ignoredargument, [](problem& p) { p.typed = "x"; }),
+    };
+    for (const problem& p : missing) {
+        std::string text = messagetext(p);
+        EXPECT_NE(text.find('?'), std::string::npos) << text;
+        EXPECT_FALSE(std::regex_match(text, pattern(listedtext(p.kind)))) << text;
+    }
+}
 
 // The messages the tests expect, without the program's name.
 std::set<std::string> printedmessages()
