@@ -55,12 +55,23 @@ struct window {
     std::size_t size = 0;  // bytes read into data
 };
 
+// To an offset of the file, which may lie past 2 GiB.
+bool seekto(std::FILE* file, long long offset)
+{
+#ifdef _WIN32
+    return _fseeki64(file, offset, SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
 // The file from offset on; an empty window where it cannot be read again.
+// There is one window's room: a window read on makes any earlier one stale.
 window readagain(std::FILE* file, long long offset, long long line, long long linestart)
 {
     window w{file, offset, line, linestart};
     std::clearerr(file);
-    if (offset < 0 || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
+    if (offset < 0 || !seekto(file, offset))
         w.file = nullptr;
     return w;
 }
@@ -101,22 +112,18 @@ bool isdigitbyte(int c)
     return c >= '0' && c <= '9';
 }
 
-// White space of the classic locale; a line break ends a line.
-bool isblank(int c)
+// White space of the classic locale, whatever the C library's locale says.
+bool spacebyte(int c)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
 }
 
-bool isspace(int c)
-{
-    return isblank(c) || c == '\n';
-}
-
-// Skips white space from i, counting the lines it passes, at most until
-// line stops past `until` lines; returns where the next word starts.
+// Skips white space from i, and the line breaks in it where acrosslines,
+// counting the lines it passes; returns where the next word starts, or
+// the line break that ends the line.
 std::size_t skipspace(window& w, std::size_t i, bool acrosslines)
 {
-    while (has(w, i) && isspace(byteat(w, i))) {
+    while (has(w, i) && spacebyte(byteat(w, i))) {
         if (byteat(w, i) == '\n') {
             if (!acrosslines)
                 break;
@@ -130,7 +137,7 @@ std::size_t skipspace(window& w, std::size_t i, bool acrosslines)
 
 std::size_t wordend(window& w, std::size_t i)
 {
-    while (has(w, i) && !isspace(byteat(w, i)))
+    while (has(w, i) && !spacebyte(byteat(w, i)))
         ++i;
     return i;
 }
@@ -337,7 +344,7 @@ enum class encoding { text, utf16, utf16unmarked, zip, compound, pdf, rtf, html 
 // exponents, and the commas people put between numbers.
 bool innumbertext(int c)
 {
-    return isdigitbyte(c) || isspace(c) || (c != 0 && std::strchr("+-.,eE", c) != nullptr);
+    return isdigitbyte(c) || spacebyte(c) || (c != 0 && std::strchr("+-.,eE", c) != nullptr);
 }
 
 // Whether each two-byte unit holds such a byte at low and a NUL beside it,
@@ -384,7 +391,7 @@ constexpr signature signatures[] = {
 encoding documentkind(std::string_view head)
 {
     std::size_t blanks = 0;
-    while (blanks < head.size() && isspace(static_cast<unsigned char>(head[blanks])))
+    while (blanks < head.size() && spacebyte(static_cast<unsigned char>(head[blanks])))
         ++blanks;
     for (const signature& s : signatures) {
         bool html = s.kind == encoding::html;
@@ -709,9 +716,12 @@ problem wordproblem(const wordfacts& f, spot at, const double* values, double la
 
 // Whether line 1, where reading stopped at its first word with nothing
 // read, looks like column headings: no other word on it starts as a number
-// does, and the next line that holds anything starts with one.
-bool headingsabove(window w, std::size_t after)
+// does, and the next line that holds anything starts with one.  The window
+// is read on, but its line is left as it was.
+bool headingsabove(window& w, std::size_t after)
 {
+    long long line = w.line;
+    long long linestart = w.linestart;
     std::size_t i = skipspace(w, after, false);
     for (; has(w, i) && byteat(w, i) != '\n'; i = skipspace(w, i, false)) {
         std::size_t end = wordend(w, i);
@@ -720,7 +730,10 @@ bool headingsabove(window w, std::size_t after)
         i = end;
     }
     i = skipspace(w, i, true);
-    return startsnumber(bytes(w, i, wordend(w, i)));
+    bool heading = startsnumber(bytes(w, i, wordend(w, i)));
+    w.line = line;
+    w.linestart = linestart;
+    return heading;
 }
 
 // The facts of the word at [first, last) of the window.
@@ -753,23 +766,25 @@ void tellline(telling& t, const problem& p)
         t.found.push_back(p);
 }
 
-// The word where reading stopped, and every line after it with a word
-// that is not a number or, in a file of one entry a line, a count that no
-// number of whole entries makes.
-void tellstop(std::FILE* file, const reading& pass, const table& grades, telling& t)
+// The first word of the window that ends past offset, the one that holds
+// it, and whether it starts its line.
+std::size_t wordholding(window& w, std::size_t offset, bool& firstonline)
 {
-    window w = lineof(file, pass.at);
-    std::size_t stopat = static_cast<std::size_t>(pass.at.offset - w.from);
-    // The word that holds the stop, and whether it starts its line.
     std::size_t first = skipspace(w, 0, false);
-    bool firstonline = w.from == w.linestart;
-    while (has(w, first) && wordend(w, first) <= stopat) {
+    firstonline = w.from == w.linestart;
+    while (has(w, first) && wordend(w, first) <= offset) {
         first = skipspace(w, wordend(w, first), false);
         firstonline = false;
     }
-    if (!has(w, first))
-        return;  // not there to be read again: the closing line says where reading stopped
-    std::size_t last = wordend(w, first);
+    return first;
+}
+
+// The problem of the word where reading stopped, at [first, last): the
+// numbers read from its start are the last ones stored, and a number too
+// large is the cell it stopped in.
+problem stopproblem(window& w, std::size_t first, std::size_t last, bool firstonline,
+                    const reading& pass, const table& grades)
+{
     wordfacts f = wordat(w, first, last, firstonline);
     f.heading = pass.stored == 0 && pass.at.line == 1 && f.read.numbers == 0 && firstonline &&
                 headingsabove(w, last);
@@ -780,57 +795,89 @@ void tellstop(std::FILE* file, const reading& pass, const table& grades, telling
         values[i] = grades[cell / fields][cell % fields];
     }
     double largest = grades[pass.stored / fields][pass.stored % fields];
-    tellline(t, wordproblem(f, spotof(w, first), values, largest));
+    return wordproblem(f, spotof(w, first), values, largest);
+}
 
-    // The lines after it, counted first for their layout.
-    std::size_t i = last;
-    while (has(w, i) && byteat(w, i) != '\n')
-        ++i;
-    struct lineseen {
-        problem found;
-        bool bad = false;
-        int numbers = 0;
-        int words = 0;
-    };
-    std::vector<lineseen> after;
-    long long startline = w.line;
-    i = skipspace(w, i, true);
-    while (has(w, i) && w.line - startline <= lookedlines) {
-        lineseen l;
-        l.found = aboutinput(message::linecount, spotof(w, i));
-        long long line = w.line;
-        for (bool start = true; has(w, i) && w.line == line; start = false) {
-            std::size_t end = wordend(w, i);
-            wordfacts g = wordat(w, i, end, start);
-            ++l.words;
-            l.numbers += g.read.numbers;
-            if (!g.rest.empty() && !l.bad) {
-                l.bad = true;
-                double largestof = g.word[g.read.rest] == '-' ? -std::numeric_limits<double>::max()
-                                                              : std::numeric_limits<double>::max();
-                l.found = wordproblem(g, spotof(w, i), g.read.values, largestof);
-            }
-            i = skipspace(w, end, true);
+// A line after the stop: its first problem, or what it holds.
+struct lineseen {
+    problem found;
+    bool bad = false;  // it holds a word that is not a number
+    int numbers = 0;
+    int words = 0;
+};
+
+// The line whose first word is at i; i goes on to the next line's.
+lineseen readline(window& w, std::size_t& i)
+{
+    lineseen l;
+    l.found = aboutinput(message::linecount, {w.line, 0, 0});  // the line, no column
+    long long line = w.line;
+    for (bool start = true; has(w, i) && w.line == line; start = false) {
+        std::size_t end = wordend(w, i);
+        wordfacts f = wordat(w, i, end, start);
+        ++l.words;
+        l.numbers += f.read.numbers;
+        if (!f.rest.empty() && !l.bad) {
+            l.bad = true;
+            double largest = f.word[f.read.rest] == '-' ? -std::numeric_limits<double>::max()
+                                                        : std::numeric_limits<double>::max();
+            l.found = wordproblem(f, spotof(w, i), f.read.values, largest);
         }
-        after.push_back(l);
+        i = skipspace(w, end, true);
     }
-    // The lines before the stop count too, as the pass laid them out.
+    l.found.count = l.numbers;
+    return l;
+}
+
+// Every line from i on with a word that is not a number or, in a file of
+// one entry a line, a count that no number of whole entries makes.  The
+// lines are read first, for the layout, which the lines before the stop
+// count in too, as the pass laid them out.
+void tellafter(window& w, std::size_t i, const reading& pass, telling& t)
+{
+    std::vector<lineseen> after;
+    for (long long first = w.line; has(w, i) && w.line - first < lookedlines;)
+        after.push_back(readline(w, i));
     layout before = layoutof(pass, false);
     long long fives =
         before.fives + std::count_if(after.begin(), after.end(),
                                      [](const lineseen& l) { return l.words == fields; });
     bool onealine = 2 * fives > before.lines + static_cast<long long>(after.size());
-    for (lineseen& l : after) {
-        if (l.bad) {
+    for (const lineseen& l : after) {
+        if (l.bad || (onealine && l.numbers % fields != 0))
             tellline(t, l.found);
-        } else if (onealine && l.numbers % fields != 0) {
-            l.found.count = l.numbers;
-            l.found.column = 0;
-            tellline(t, l.found);
-        }
     }
 }
 
+// The word where reading stopped, then the lines after its own.
+void tellwords(std::FILE* file, const reading& pass, const table& grades, telling& t)
+{
+    window w = lineof(file, pass.at);
+    bool firstonline = false;
+    std::size_t first =
+        wordholding(w, static_cast<std::size_t>(pass.at.offset - w.from), firstonline);
+    if (!has(w, first))
+        return;  // not there to be read again: the closing line says where reading stopped
+    std::size_t last = wordend(w, first);
+    tellline(t, stopproblem(w, first, last, firstonline, pass, grades));
+    std::size_t next = last;
+    while (has(w, next) && byteat(w, next) != '\n')
+        ++next;
+    tellafter(w, skipspace(w, next, true), pass, t);
+}
+
+// The word where reading stopped, then the lines after its own, and how
+// many more there were than those named.
+void tellstop(std::FILE* file, const reading& pass, const table& grades, problems& found)
+{
+    telling t{found};
+    tellwords(file, pass, grades, t);
+    if (t.lines > shownlines) {
+        problem p = aboutinput(message::morelines);
+        p.count = t.lines - shownlines;
+        found.push_back(p);
+    }
+}
 // The cause of a shifted table, named before what it caused.
 problem shiftednote(const layout& l)
 {
@@ -939,52 +986,43 @@ void tellclosing(const reading& pass, problems& found)
             pass.why == stop::toolarge ? message::stoppedafter : message::stopped, pass.at));
 }
 
+// What the file is as a whole, where that is all there is to say: a file
+// saved as UTF-16 (reading stops at its first NUL, after at most one
+// digit), a failed read, a document of another program.
+bool tellwhole(const reading& pass, encoding kind, problems& found)
+{
+    problem p = aboutinput(message::utf16);
+    if (kind == encoding::utf16) {
+    } else if (pass.why == stop::readerror) {
+        p.kind = message::readfailed;
+        p.error = pass.error;
+    } else if (kind == encoding::utf16unmarked) {
+        p = aboutinput(message::utf16unmarked, pass.at);
+    } else if (kind != encoding::text && pass.why == stop::word && pass.stored == 0) {
+        p.kind = documentmessage(kind);
+    } else {
+        return false;
+    }
+    found.push_back(p);
+    tellclosing(pass, found);
+    return true;
+}
+
 }  // namespace
 
 void diagnose(std::FILE* infile, const reading& pass, const table& grades, problems& found)
 {
-    if (clean(pass, grades))
+    if (clean(pass, grades) || tellwhole(pass, savedas(infile), found))
         return;
-    encoding kind = savedas(infile);
-    if (kind == encoding::utf16) {
-        found.push_back(aboutinput(message::utf16));
-        found.push_back(aboutinput(message::nothingread));
-        return;
-    }
-    if (pass.why == stop::readerror) {
-        problem p = aboutinput(message::readfailed);
-        p.error = pass.error;
-        found.push_back(p);
-        tellclosing(pass, found);
-        return;
-    }
-    if (kind == encoding::utf16unmarked) {
-        // Reading stops at the first NUL, after at most one digit.
-        found.push_back(aboutinput(message::utf16unmarked, pass.at));
-        tellclosing(pass, found);
-        return;
-    }
-    if (kind != encoding::text && pass.why == stop::word && pass.stored == 0) {
-        found.push_back(aboutinput(documentmessage(kind)));
-        tellclosing(pass, found);
-        return;
-    }
     layout lines = layoutof(pass, readall(pass));
     if (shifted(lines))
         found.push_back(shiftednote(lines));
     if (readall(pass) && pass.stored < entrynumbers && digitsafter(infile, pass.ctrlz))
         found.push_back(aboutinput(message::ctrlz, pass.ctrlz));
-    if (stoppedinside(pass)) {
-        telling t{found};
-        tellstop(infile, pass, grades, t);
-        if (t.lines > shownlines) {
-            problem p = aboutinput(message::morelines);
-            p.count = t.lines - shownlines;
-            found.push_back(p);
-        }
-    } else {
+    if (stoppedinside(pass))
+        tellstop(infile, pass, grades, found);
+    else
         tellcounts(infile, pass, found);
-    }
     tellkey(infile, pass, grades, found);
     tellclosing(pass, found);
 }
@@ -1410,15 +1448,6 @@ std::string quotedtyped(const problem& p)
     return quotedtext(p.typed, p.cut);
 }
 
-// A number typed with a decimal comma, as it is written with a point.
-std::string pointedtext(std::string text)
-{
-    auto comma = text.find(',');
-    if (comma != std::string::npos)
-        text[comma] = '.';
-    return text;
-}
-
 // A file's name whole, as the folder holds it: a name is short, and the
 // blanks at either end show as \x20, since they may be all that makes it
 // differ from the name wanted.
@@ -1523,7 +1552,7 @@ const fact facts[] = {
     {"LARGEST", [](const problem& p) { return numbertext(p.value); }},
     {"SHOWN", [](const problem& p) { return numbertext(p.value); }},
     {"WORD", quotedtyped},
-    {"POINTED", [](const problem& p) { return quotedtext(pointedtext(p.typed), p.cut); }},
+    {"POINTED", [](const problem& p) { return quotedtext(pointed(p.typed), p.cut); }},
     {"NAME", quotedname},
     {"TARGET", quotedtyped},
     {"KEY", quotedtyped},
