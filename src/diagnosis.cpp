@@ -961,7 +961,8 @@ void tellkey(std::FILE* file, const reading& pass, const table& grades, problems
     int entry = unshownkey(pass, grades);
     if (entry < 0)
         return;
-    spot at = pass.numbers[entry * fields];
+    int key = entry * fields;  // the key's number among those stored
+    spot at = pass.numbers[key];
     problem p = aboutinput(message::keynote, at);
     p.status = cleanrun;
     window w = readagain(file, at.offset, at.line, at.offset - at.column + 1);

@@ -180,7 +180,8 @@ template <typename Scan> void takewhile(source& in, Scan scan)
 void readstart(source& in)
 {
     static const unsigned char utf8mark[] = {0xEF, 0xBB, 0xBF};
-    static_assert(blocksize >= sizeof utf8mark, "GRADETABLE_BLOCKSIZE must hold the byte order mark");
+    static_assert(blocksize >= sizeof utf8mark,
+                  "GRADETABLE_BLOCKSIZE must hold the byte order mark");
     if (readblock(in) && in.end >= sizeof utf8mark &&
         std::memcmp(in.block, utf8mark, sizeof utf8mark) == 0) {
         in.next = sizeof utf8mark;

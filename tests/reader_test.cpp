@@ -35,8 +35,7 @@ namespace {
 // point of the row (what is quoted, a list of numbers), the whole line.
 // The rendering rows spell out every sentence whole.
 struct finding {
-    // NOLINTNEXTLINE(google-explicit-constructor): a row names a kind alone
-    finding(message k, long long l = 0, long long c = 0, std::string s = "")
+    finding(message k, long long l, long long c, std::string s = "")
         : kind(k), line(l), column(c), shown(std::move(s))
     {
     }
@@ -131,7 +130,8 @@ std::string utf16(const std::string& text, bool littleendian)
 // of the only entry: it must hold what converting the whole text gives.
 readcase longnumber(const char* name, const std::string& text, double value)
 {
-    return {name, "1 " + text + " 3 4 5\n", 2, {{1, value, 3, 4, 5}}, {{message::fewentries}}};
+    return {
+        name, "1 " + text + " 3 4 5\n", 2, {{1, value, 3, 4, 5}}, {{message::fewentries, 0, 0}}};
 }
 
 // The same, too large: it stops reading at once.  shown is the line
@@ -944,7 +944,7 @@ const readcase readcases[] = {
      "Nr Math English Art Music" + std::string(70000, '\n') + "1 90 80 70 60\n",
      1,
      {},
-     {{message::headingline, 1, 1}, {message::nothingread}}},
+     {{message::headingline, 1, 1}, {message::nothingread, 0, 0}}},
     {"a word that starts a line stands where a key belongs",
      "1 90 80 70 60\nAnna 85 75 65 55\nBen 1 2 3 4\n",
      2,
@@ -956,25 +956,25 @@ const readcase readcases[] = {
      "1 2 3\x1a 4 5",
      1,
      {{1, 2, 3}},
-     {{message::ctrlz, 1, 6}, {message::endsinsideentry, 1, 6}, {message::fewentries}}},
+     {{message::ctrlz, 1, 6}, {message::endsinsideentry, 1, 6}, {message::fewentries, 0, 0}}},
     {"ctrl-z with no number after it ends the file without a word",
      "1 2 3\x1a x",
      1,
      {{1, 2, 3}},
-     {{message::endsinsideentry, 1, 6}, {message::fewentries}}},
+     {{message::endsinsideentry, 1, 6}, {message::fewentries, 0, 0}}},
     // The mark is the last byte of a block, for any block of a power of two
     // up to 64 KiB; the number is in the next.
     {"ctrl-z after the block that holds it is looked past for numbers",
      "1 2 3" + std::string(65530, ' ') + "\x1a" + std::string(3000, ' ') + "4",
      1,
      {{1, 2, 3}},
-     {{message::ctrlz, 1, 65536}, {message::endsinsideentry, 1, 6}, {message::fewentries}}},
+     {{message::ctrlz, 1, 65536}, {message::endsinsideentry, 1, 6}, {message::fewentries, 0, 0}}},
     // 4 KiB after it are looked at, and no more.
     {"ctrl-z with a number far after it is not named",
      "1 2 3\x1a" + std::string(200000, ' ') + "4",
      1,
      {{1, 2, 3}},
-     {{message::endsinsideentry, 1, 6}, {message::fewentries}}},
+     {{message::endsinsideentry, 1, 6}, {message::fewentries, 0, 0}}},
     {"a ctrl-z after a word that stopped reading is not named",
      "1 x\x1a 5",
      1,
@@ -1077,14 +1077,14 @@ TEST_P(reader, storesMarksAndReports)
         EXPECT_TRUE(std::regex_match(text, pattern(listedtext(p.kind))))
             << "a fact is missing: " << text;
     }
-    std::vector<std::string> wanted;
-    for (const finding& f : c.problems)
-        wanted.push_back(placed(f.kind, f.line, f.column));
+    std::vector<std::string> wanted(c.problems.size());
+    std::transform(c.problems.begin(), c.problems.end(), wanted.begin(),
+                   [](const finding& f) { return placed(f.kind, f.line, f.column); });
     EXPECT_EQ(found, wanted);
     for (std::size_t i = 0; i < std::min(got.found.size(), c.problems.size()); ++i) {
-        if (!c.problems[i].shown.empty()) {
-            EXPECT_EQ(messagetext(got.found[i]), c.problems[i].shown);
-        }
+        const std::string& shown = c.problems[i].shown;
+        std::string text = messagetext(got.found[i]);
+        EXPECT_TRUE(shown.empty() || text == shown) << text << "\n  is not\n" << shown;
     }
 }
 
@@ -1193,9 +1193,9 @@ TEST(readagain, aPipeIsToldWhatThePassKept)
         close(ends[1]);
         table grades{};
         readback got = readfailing(fdopen(ends[0], "r"), grades);
-        std::vector<std::string> found;
-        for (const problem& p : got.found)
-            found.push_back(placed(p.kind, p.line, p.column));
+        std::vector<std::string> found(got.found.size());
+        std::transform(got.found.begin(), got.found.end(), found.begin(),
+                       [](const problem& p) { return placed(p.kind, p.line, p.column); });
         EXPECT_EQ(found, wanted) << input;
     }
 }
@@ -1329,20 +1329,20 @@ std::regex pattern(const std::string& listed)
     };
     static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
     // "N numbers" is "1 number" or "2 numbers".
-    static const std::regex counted(R"(\bN numbers\b)");
+    static const std::regex countednumbers(R"(\bN numbers\b)");
     static const std::regex capitals(R"(\b[A-Z]+\b)");
-    const std::string text = std::regex_replace(listed, counted, "COUNTED");
+    const std::string text = std::regex_replace(listed, countednumbers, "COUNTED");
     std::string regex;
-    auto at = text.cbegin();
+    auto from = text.cbegin();
     for (std::sregex_iterator word(text.begin(), text.end(), capitals), end; word != end; ++word) {
         auto found = facts.find(word->str());
         if (found == facts.end())
             continue;
-        regex += std::regex_replace(std::string(at, (*word)[0].first), special, R"(\$&)");
+        regex += std::regex_replace(std::string(from, (*word)[0].first), special, R"(\$&)");
         regex += "(" + found->second + ")";
-        at = (*word)[0].second;
+        from = (*word)[0].second;
     }
-    regex += std::regex_replace(std::string(at, text.cend()), special, R"(\$&)");
+    regex += std::regex_replace(std::string(from, text.cend()), special, R"(\$&)");
     return std::regex(regex);
 }
 
@@ -1366,7 +1366,7 @@ problem made(message kind, void (*set)(problem&))
     return p;
 }
 
-problem at(message kind, long long line, long long column)
+problem placedat(message kind, long long line, long long column)
 {
     problem p;
     p.kind = kind;
@@ -1378,7 +1378,7 @@ problem at(message kind, long long line, long long column)
 // A line, or the whole file, and a count.
 problem counted(message kind, long long line, long long count)
 {
-    problem p = at(kind, line, 0);
+    problem p = placedat(kind, line, 0);
     p.count = count;
     return p;
 }
@@ -1393,7 +1393,7 @@ problem shifted(long long count, unsigned entryset)
 
 problem word(message kind, long long line, long long column, const char* typed)
 {
-    problem p = at(kind, line, column);
+    problem p = placedat(kind, line, column);
     p.typed = typed;
     return p;
 }
@@ -1489,7 +1489,7 @@ const messagecase messagecases[] = {
     {"utf-16", made(message::utf16, [](problem&) {}),
      "input.txt: saved as Unicode (UTF-16), which holds no number to read: save it as UTF-8 or "
      "ANSI text"},
-    {"utf-16 without a mark", at(message::utf16unmarked, 1, 2),
+    {"utf-16 without a mark", placedat(message::utf16unmarked, 1, 2),
      "input.txt:1:2: saved as Unicode (UTF-16), where no number can be read whole: save it as "
      "UTF-8 or ANSI text"},
     {"a zip file", made(message::zipfile, [](problem&) {}),
@@ -1518,7 +1518,7 @@ const messagecase messagecases[] = {
      "lines"},
     {"a heading line", word(message::headingline, 1, 1, "Nr"),
      "input.txt:1:1: 'Nr' is not a number: line 1 looks like column headings; delete it"},
-    {"numbers in quotes", word(message::quotedfields, 1, 1, "\"1\",\"90\""),
+    {"numbers in quotes", word(message::quotedfields, 1, 1, R"("1","90")"),
      R"(input.txt:1:1: '"1","90"' is numbers in quotes, as CSV text has them: save as Text (Tab delimited))"},
     {"a special space that starts a word",
      marked(message::spaceword,
@@ -1581,7 +1581,7 @@ const messagecase messagecases[] = {
      "input.txt: only 2 of 5 entries; the missing entries count as 0 in the averages"},
     {"no entries", made(message::noentries, [](problem&) {}),
      "input.txt: no entries; every number counts as 0"},
-    {"more than five entries", at(message::surplusentries, 6, 1),
+    {"more than five entries", placedat(message::surplusentries, 6, 1),
      "input.txt:6:1: more than five entries; everything after the fifth is ignored"},
     {"numbers too many on the last line",
      made(message::extranumbers,
@@ -1594,7 +1594,7 @@ const messagecase messagecases[] = {
      "ignored"},
     {"text after the fifth entry", word(message::surplustext, 7, 3, "end"),
      "input.txt:7:3: 'end' follows the fifth entry; everything after it is ignored"},
-    {"a ctrl-z", at(message::ctrlz, 1, 6),
+    {"a ctrl-z", placedat(message::ctrlz, 1, 6),
      "input.txt:1:6: a Ctrl-Z ends the file here, as Windows takes it; delete it to read the "
      "numbers after it"},
     {"a key that does not show whole",
@@ -1607,9 +1607,9 @@ const messagecase messagecases[] = {
           }),
      "input.txt:3:1: note: the key '20231234' shows as 2.02312e+07: the table shows six "
      "significant digits"},
-    {"reading stopped at a word", at(message::stopped, 2, 5),
+    {"reading stopped at a word", placedat(message::stopped, 2, 5),
      "input.txt:2:5: reading stopped here, so every number from here on counts as 0"},
-    {"reading stopped after a number too large", at(message::stoppedafter, 1, 5),
+    {"reading stopped after a number too large", placedat(message::stoppedafter, 1, 5),
      "input.txt:1:5: reading stopped after this number, so every number after it counts as 0"},
     {"nothing read", made(message::nothingread, [](problem&) {}),
      "input.txt: nothing was read, so every number counts as 0"},
@@ -1718,8 +1718,8 @@ TEST(rendering, aMissingFactShowsAMarkThatFailsThePattern)
         counted(message::endsinsideentry, 5, 1),  // no entry
         counted(message::lineshifts, 2, 4),       // no entries
         marked(message::notanumberafter, "8O", "O", 0),
-        at(message::stopped, 0, 3),
-        at(message::stopped, 2, 0),
+        placedat(message::stopped, 0, 3),
+        placedat(message::stopped, 2, 0),
         made(message::ignoredargument, [](problem& p) { p.typed = "x"; }),
     };
     for (const problem& p : missing) {
