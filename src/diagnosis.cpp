@@ -1321,8 +1321,8 @@ constexpr sentence catalogue[] = {
                            "{output} may be empty or incomplete"},
     {message::tablenotshown,
      "standard output: write error: {REASON}; the table could not be shown"},
-    {message::stdoutisinput, "standard output: is {input} itself; nothing was written to it, so "
-                             "that {input} is kept; the table was not shown"},
+    {message::stdoutisinput,
+     "standard output: is {input} itself; the table was not shown, so that {input} is kept"},
     {message::helpnotshown, "standard output: write error: {REASON}; the help could not be shown"},
     {message::versionnotshown,
      "standard output: write error: {REASON}; the version could not be shown"},

@@ -1649,8 +1649,7 @@ const messagecase messagecases[] = {
     {"the table not shown", made(message::tablenotshown, [](problem& p) { p.error = ENOSPC; }),
      "standard output: write error: No space left on device; the table could not be shown"},
     {"standard output is input.txt", made(message::stdoutisinput, [](problem&) {}),
-     "standard output: is input.txt itself; nothing was written to it, so that input.txt is kept; "
-     "the table was not shown"},
+     "standard output: is input.txt itself; the table was not shown, so that input.txt is kept"},
     {"the help not shown", made(message::helpnotshown, [](problem& p) { p.error = ENOSPC; }),
      "standard output: write error: No space left on device; the help could not be shown"},
     {"the version not shown", made(message::versionnotshown, [](problem& p) { p.error = ENOSPC; }),
@@ -1796,6 +1795,13 @@ TEST(documents, theManualListsTheCatalogueInOrder)
                                             << " messages, the catalogue holds " << listed.size();
     for (std::size_t i = 0; i < std::min(manual.size(), listed.size()); ++i)
         EXPECT_EQ(manual[i], listed[i]) << "message " << i << " of man/gradetable.1";
+}
+
+// A line in an 80-column window wraps at most once.
+TEST(documents, noSentenceIsLongerThan120Characters)
+{
+    for (const std::string& listed : listedtexts())
+        EXPECT_LE(("gradetable: " + listed).size(), 120U) << listed;
 }
 
 TEST(documents, theReadmeQuotesOnlySentencesOfTheCatalogue)
