@@ -554,8 +554,8 @@ int unshownkey(const reading& pass, const table& grades)
 // Whether the pass left anything to say.
 bool clean(const reading& pass, const table& grades)
 {
-    return pass.why == stop::end && pass.stored == entrynumbers && !shifted(layoutof(pass, true)) &&
-           unshownkey(pass, grades) < 0;
+    return pass.why == stop::end && pass.stored == entrynumbers && pass.joined < 0 &&
+           !shifted(layoutof(pass, true)) && unshownkey(pass, grades) < 0;
 }
 
 // The number that stands at a spot, as typed.
@@ -766,12 +766,11 @@ void tellline(telling& t, const problem& p)
         t.found.push_back(p);
 }
 
-// The first word of the window that ends past offset, the one that holds
-// it, and whether it starts its line.
-std::size_t wordholding(window& w, std::size_t offset, bool& firstonline)
+// From the word at first on its line, the first word that ends past
+// offset, the one that holds it; firstonline goes false once a word is
+// passed.
+std::size_t wordholding(window& w, std::size_t first, std::size_t offset, bool& firstonline)
 {
-    std::size_t first = skipspace(w, 0, false);
-    firstonline = w.from == w.linestart;
     while (has(w, first) && wordend(w, first) <= offset) {
         first = skipspace(w, wordend(w, first), false);
         firstonline = false;
@@ -798,10 +797,21 @@ problem stopproblem(window& w, std::size_t first, std::size_t last, bool firston
     return wordproblem(f, spotof(w, first), values, largest);
 }
 
-// A line after the stop: its first problem, or what it holds.
+// A word that formatted extraction reads as two numbers or more, each
+// starting where the one before ended: 75-65, 1.2.3, 2024-01-15.
+problem joinedproblem(const wordfacts& f, spot at)
+{
+    problem p = aboutinput(message::joined, at);
+    settyped(p, f.word);
+    p.count = f.read.numbers;
+    std::copy(std::begin(f.read.values), std::end(f.read.values), p.values);
+    return p;
+}
+
+// A line of the file: its first problem, or what it holds.
 struct lineseen {
     problem found;
-    bool bad = false;  // it holds a word that is not a number
+    bool bad = false;  // it holds a word that is not a number, or numbers joined in one
     int numbers = 0;
     int words = 0;
 };
@@ -817,15 +827,18 @@ lineseen readline(window& w, std::size_t& i)
         wordfacts f = wordat(w, i, end, start);
         ++l.words;
         l.numbers += f.read.numbers;
-        if (!f.rest.empty() && !l.bad) {
+        bool joined = f.rest.empty() && f.read.numbers > 1;
+        if ((joined || !f.rest.empty()) && !l.bad) {
             l.bad = true;
             double largest = f.word[f.read.rest] == '-' ? -std::numeric_limits<double>::max()
                                                         : std::numeric_limits<double>::max();
-            l.found = wordproblem(f, spotof(w, i), f.read.values, largest);
+            l.found = joined ? joinedproblem(f, spotof(w, i))
+                             : wordproblem(f, spotof(w, i), f.read.values, largest);
         }
         i = skipspace(w, end, true);
     }
-    l.found.count = l.numbers;
+    if (!l.bad)
+        l.found.count = l.numbers;
     return l;
 }
 
@@ -849,15 +862,31 @@ void tellafter(window& w, std::size_t i, const reading& pass, telling& t)
     }
 }
 
-// The word where reading stopped, then the lines after its own.
+// The lines from the first with numbers joined in one word up to the line
+// where reading stopped, or to the last entry's; then the word where
+// reading stopped, and the lines after its own.
 void tellwords(std::FILE* file, const reading& pass, const table& grades, telling& t)
 {
-    window w = lineof(file, pass.at);
-    bool firstonline = false;
-    std::size_t first =
-        wordholding(w, static_cast<std::size_t>(pass.at.offset - w.from), firstonline);
-    if (!has(w, first))
+    bool stopped = stoppedinside(pass);
+    spot from = stopped ? pass.at : pass.numbers[pass.joined];
+    if (pass.joined >= 0 && pass.numbers[pass.joined].offset < from.offset)
+        from = pass.numbers[pass.joined];
+    window w = lineof(file, from);
+    std::size_t i = skipspace(w, 0, false);
+    int lastentry = std::min(pass.stored, entrynumbers) - 1;
+    long long stopline = stopped ? pass.at.line : pass.numbers[lastentry].line + 1;
+    while (has(w, i) && w.line < stopline) {
+        lineseen l = readline(w, i);
+        if (l.bad)
+            tellline(t, l.found);
+    }
+    if (!stopped || w.line != pass.at.line)
         return;  // not there to be read again: the closing line says where reading stopped
+    bool firstonline = w.linestart >= w.from;
+    std::size_t first =
+        wordholding(w, i, static_cast<std::size_t>(pass.at.offset - w.from), firstonline);
+    if (!has(w, first))
+        return;
     std::size_t last = wordend(w, first);
     tellline(t, stopproblem(w, first, last, firstonline, pass, grades));
     std::size_t next = last;
@@ -1020,9 +1049,9 @@ void diagnose(std::FILE* infile, const reading& pass, const table& grades, probl
         found.push_back(shiftednote(lines));
     if (readall(pass) && pass.stored < entrynumbers && digitsafter(infile, pass.ctrlz))
         found.push_back(aboutinput(message::ctrlz, pass.ctrlz));
-    if (stoppedinside(pass))
+    if (stoppedinside(pass) || pass.joined >= 0)
         tellstop(infile, pass, grades, found);
-    else
+    if (!stoppedinside(pass))
         tellcounts(infile, pass, found);
     tellkey(infile, pass, grades, found);
     tellclosing(pass, found);
@@ -1257,6 +1286,8 @@ constexpr sentence catalogue[] = {
                         "save them as {input}"},
     {message::lineshifts, "{input}:{L}: this line holds {N numbers}, not {fields}: it shifts "
                           "{ENTRIES} against the lines"},
+    {message::joined, "{input}:{L}:{C}: '{WORD}' is read as {N numbers}, {NUMBERS}: put a blank "
+                      "between them, or write one"},
     {message::headingline,
      "{input}:{L}:{C}: '{WORD}' is not a number: line 1 looks like column headings; delete it"},
     {message::quotedfields, "{input}:{L}:{C}: '{WORD}' is numbers in quotes, as CSV text has them: "

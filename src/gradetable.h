@@ -47,6 +47,7 @@ enum class message {
     rtffile,
     htmlfile,
     lineshifts,
+    joined,
     headingline,
     quotedfields,
     spaceword,
@@ -136,6 +137,7 @@ struct reading {
     int stored = 0;               // numbers stored, those in the summary row too
     spot numbers[rows * fields];  // where each of them began
     spot after;                   // just after the last one stored in an entry row
+    int joined = -1;              // the first stored in an entry row where the one before it ended
     spot ctrlz;                   // the Ctrl-Z that ended the file, on Windows; line 0 if none
 };
 

@@ -669,6 +669,7 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
     readstart(in);
     reading pass;
     bool failed = false;
+    long long lastend = -1;  // the offset just after the number stored last
     // A pass starts whenever any byte is left, even only white space, as
     // the look-ahead of formatted input does.
     int row = 0;
@@ -681,9 +682,13 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
                 pass.why = stopof(t.got);
                 pass.at = t.at;
             } else {
+                spot end = here(in);
+                if (row < entries && t.at.offset == lastend && pass.joined < 0)
+                    pass.joined = pass.stored;
                 pass.numbers[pass.stored++] = t.at;
+                lastend = end.offset;
                 if (row < entries)
-                    pass.after = here(in);
+                    pass.after = end;
             }
         }
         putmarker(markers);

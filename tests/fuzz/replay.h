@@ -17,7 +17,8 @@
 struct replayed {
     table grades;
     int passes;  // markers written after a pass
-    bool clean;  // five entries of five numbers, then only white space, lined up with the lines
+    bool clean;  // five entries of five numbers apart, then only white space, lined up with the
+                 // lines
 };
 
 // Of the 25 numbers of a complete file, given the line of each: whether
@@ -64,14 +65,20 @@ inline replayed replay(std::string bytes)
     int numbers = 0;
     double number = 0;
     std::vector<long long> lineof;
-    while (numbers < entries * fields && (again >> std::ws).good()) {
+    bool joined = false;  // a number began where the one before it ended, as in 75-65
+    while (numbers < entries * fields) {
+        auto end = again.tellg();
+        if (!(again >> std::ws).good())
+            break;
         auto start = static_cast<std::ptrdiff_t>(again.tellg());
         if (!(again >> number))
             break;
+        joined = joined || (numbers > 0 && start == end);
         lineof.push_back(1 + std::count(bytes.begin(), bytes.begin() + start, '\n'));
         ++numbers;
     }
-    want.clean = numbers == entries * fields && (again >> std::ws).eof() && !shiftedlines(lineof);
+    want.clean =
+        numbers == entries * fields && !joined && (again >> std::ws).eof() && !shiftedlines(lineof);
     return want;
 }
 
