@@ -42,17 +42,23 @@ constexpr std::size_t lookedat = 1 << 20;  // 1 MiB
 constexpr long long lookedlines = 10000;
 constexpr std::size_t chunk = 4096;
 
-// Static, not on the stack, as the reader's block is; a clean run never
-// touches it.
-unsigned char lookbytes[lookedat];
+// Made the first time it is needed, not on the stack nor among the
+// program's static data, so that a clean run neither touches nor reserves
+// it; where it cannot be had, the file is not read again.
+unsigned char* lookbytes()
+{
+    static auto* bytes = static_cast<unsigned char*>(std::malloc(lookedat));
+    return bytes;
+}
 
 struct window {
     std::FILE* file;          // null once nothing more is to be had
     long long from = 0;       // the file's offset of data[0]
     long long line = 1;       // the line of data[0], as the rules walk on: of the byte they are at
     long long linestart = 0;  // the offset of that line's first byte
-    unsigned char* data = lookbytes;
+    unsigned char* data = nullptr;
     std::size_t size = 0;  // bytes read into data
+    bool full = false;     // it holds lookedat bytes, and the file may go on
 };
 
 // To an offset of the file, which may lie past 2 GiB.
@@ -70,8 +76,9 @@ bool seekto(std::FILE* file, long long offset)
 window readagain(std::FILE* file, long long offset, long long line, long long linestart)
 {
     window w{file, offset, line, linestart};
+    w.data = lookbytes();
     std::clearerr(file);
-    if (offset < 0 || !seekto(file, offset))
+    if (w.data == nullptr || offset < 0 || !seekto(file, offset))
         w.file = nullptr;
     return w;
 }
@@ -91,6 +98,7 @@ bool has(window& w, std::size_t i)
         }
 #endif
         w.size += got;
+        w.full = want == 0;
         if (got < want || want == 0)
             w.file = nullptr;
     }
@@ -104,6 +112,8 @@ int byteat(const window& w, std::size_t i)
 
 std::string_view bytes(const window& w, std::size_t first, std::size_t last)
 {
+    if (first == last)
+        return {};
     return {reinterpret_cast<const char*>(w.data) + first, last - first};
 }
 
@@ -275,12 +285,26 @@ struct character {
     char32_t code = 0;
 };
 
+// A byte that is no UTF-8, as text saved as ANSI (Windows-1252) holds its
+// look-alikes: the curly quotes, the dashes, the no-break space and the
+// soft hyphen; 0 for any other.
+char32_t ansicode(unsigned char c)
+{
+    static const char32_t quotesanddashes[] = {0x2018, 0x2019, 0x201c, 0x201d, 0, 0x2013, 0x2014};
+    if (c >= 0x91 && c <= 0x97)
+        return quotesanddashes[c - 0x91];
+    return c == 0xa0 || c == 0xad ? c : 0;
+}
+
 character firstcharacter(std::string_view text)
 {
     if (text.empty())
         return {};
-    utf8char u = decodeutf8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    return {std::string(text.substr(0, u.length != 0 ? u.length : 1)), u.code};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    utf8char u = decodeutf8(bytes, text.size());
+    if (u.length == 0)
+        return {std::string(text.substr(0, 1)), ansicode(bytes[0])};
+    return {std::string(text.substr(0, u.length)), u.code};
 }
 
 // Code points by ranges, in order and apart, as tools/hiddenranges writes
@@ -307,6 +331,43 @@ constexpr coderange specialspaces[] = {
 bool specialspace(char32_t code)
 {
     return within(specialspaces, code);
+}
+
+// Characters that look like a sign or like nothing, copied from a word
+// processor or a web page, in order of their codes: each with its name and
+// the problem it makes of a word.
+struct lookalike {
+    char32_t first;
+    char32_t last;
+    message kind;
+    const char* name;
+};
+
+constexpr lookalike lookalikes[] = {
+    {0x00a0, 0x00a0, message::spaceword, "a no-break space"},
+    {0x00ad, 0x00ad, message::hiddenword, "a soft hyphen"},
+    {0x2007, 0x2007, message::spaceword, "a figure space"},
+    {0x200b, 0x200b, message::hiddenword, "a zero-width space"},
+    {0x200c, 0x200d, message::hiddenword, "a zero-width joiner"},
+    {0x200e, 0x200f, message::hiddenword, "a direction mark"},
+    {0x2010, 0x2012, message::dashword, "a hyphen from a word processor"},
+    {0x2013, 0x2013, message::dashword, "an en dash"},
+    {0x2014, 0x2014, message::dashword, "an em dash"},
+    {0x2018, 0x201f, message::quoteword, "a curly quote"},
+    {0x202a, 0x202e, message::hiddenword, "a direction mark"},
+    {0x202f, 0x202f, message::spaceword, "a narrow no-break space"},
+    {0x2060, 0x2060, message::hiddenword, "a word joiner"},
+    {0x2066, 0x2069, message::hiddenword, "a direction mark"},
+    {0x2212, 0x2212, message::dashword, "a minus sign from a word processor"},
+    {0xfeff, 0xfeff, message::hiddenword, "a byte order mark"},
+};
+
+const lookalike* lookalikeof(char32_t code)
+{
+    for (const lookalike& l : lookalikes)
+        if (code >= l.first && code <= l.last)
+            return &l;
+    return nullptr;
 }
 
 // Digits and signs that an input method types full width: ０ to ９, ＋, －, ．
@@ -570,7 +631,7 @@ std::string_view numbertextat(window& w)
 // spot where the line is long.
 window lineof(std::FILE* file, spot at)
 {
-    long long back = std::min<long long>(at.column - 1, chunk);
+    long long back = std::min<long long>(at.column - 1, lookedat / 2);
     return readagain(file, at.offset - back, at.line, at.offset - at.column + 1);
 }
 
@@ -582,7 +643,8 @@ struct wordfacts {
     std::string_view word;  // whole, as far as the window goes
     wordread read;          // the numbers read from its start
     std::string_view rest;  // from the first text that is no number
-    bool firstonline;       // it starts its line: a key's place
+    bool firstonline;       // it starts its line
+    bool keyplace;          // it stands where a key belongs: where reading stopped, by its cell
     bool heading;  // the first word of line 1, where nothing was read, looks like a heading
     bool spaced;   // rest is a lone ',' or ';' with a number after it on the line
 };
@@ -653,6 +715,33 @@ bool fullwidthstart(const wordfacts& f)
     return f.read.numbers == 0 && fullwidth(firstcharacter(f.rest).code);
 }
 
+// What stopped the numbers is a look-alike that makes this kind of problem.
+bool lookslike(const wordfacts& f, message kind)
+{
+    const lookalike* l = lookalikeof(firstcharacter(f.rest).code);
+    return l != nullptr && l->kind == kind;
+}
+
+// A line that starts as a comment or a formula does.
+bool comment(const wordfacts& f)
+{
+    std::string_view w = f.word;
+    return f.firstonline && (w[0] == '#' || w[0] == ';' || w[0] == '=' || w.substr(0, 2) == "//");
+}
+
+// Digits, perhaps a point and a sign, then an 'e' and perhaps a sign with
+// no digit after it: "90e", "5e+".  Nothing of it is read.
+bool emptyexponent(const wordfacts& f)
+{
+    std::string_view r = f.rest;
+    std::size_t i = r[0] == '+' || r[0] == '-' ? 1 : 0;
+    std::size_t digits = i;
+    while (i < r.size() && (isdigitbyte(r[i]) || r[i] == '.'))
+        ++i;
+    bool number = numberat(r.substr(0, i), 0).number && i > digits;
+    return number && i < r.size() && (r[i] == 'e' || r[i] == 'E') && !numberat(r, 0).number;
+}
+
 bool spaceend(const wordfacts& f)
 {
     return f.read.numbers > 0 && specialspace(firstcharacter(f.rest).code);
@@ -669,16 +758,21 @@ struct wordrule {
 };
 
 constexpr wordrule wordrules[] = {
-    {[](const wordfacts& f) { return f.heading; }, message::headingline},
-    {quoted, message::quotedfields},
     {spacestart, message::spaceword},
     {fullwidthstart, message::fullwidthword},
+    {[](const wordfacts& f) { return lookslike(f, message::dashword); }, message::dashword},
+    {[](const wordfacts& f) { return lookslike(f, message::hiddenword); }, message::hiddenword},
+    {[](const wordfacts& f) { return lookslike(f, message::quoteword); }, message::quoteword},
+    {comment, message::commentline},
+    {[](const wordfacts& f) { return f.heading; }, message::headingline},
+    {quoted, message::quotedfields},
     {commasbetween, message::commas},
     {semicolonsbetween, message::semicolons},
     {decimalcomma, message::decimalcomma},
     {spaceend, message::spaceafter},
+    {emptyexponent, message::emptyexponent},
     {stuck, message::notanumberafter},
-    {[](const wordfacts& f) { return f.firstonline; }, message::wordforkey},
+    {[](const wordfacts& f) { return f.keyplace; }, message::wordforkey},
     {[](const wordfacts&) { return true; }, message::wordforgrade},
 };
 
@@ -694,14 +788,17 @@ static_assert(rulesinorder(), "the word rules run in the catalogue's order");
 // The problem of a word at a spot: a number too large at where its text
 // begins, or else the first word rule that applies, at the word's start.
 // values, where given, are the numbers the pass stored from the word.
-problem wordproblem(const wordfacts& f, spot at, const double* values, double largest)
+// largest, where given, is what the cell of a number too large holds:
+// only where reading stopped at it.
+problem wordproblem(const wordfacts& f, spot at, const double* values, const double* largest)
 {
     if (f.read.toolarge) {
         spot number = {at.line, at.column + static_cast<long long>(f.read.rest),
                        at.offset + static_cast<long long>(f.read.rest)};
-        problem p = aboutinput(message::outofrange, number);
+        problem p =
+            aboutinput(largest != nullptr ? message::outofrange : message::toolargeword, number);
         settyped(p, f.word.substr(f.read.rest, f.read.toolargeend - f.read.rest));
-        p.value = largest;
+        p.value = largest != nullptr ? *largest : 0;
         return p;
     }
     const wordrule* rule = std::find_if(std::begin(wordrules), std::end(wordrules),
@@ -715,20 +812,26 @@ problem wordproblem(const wordfacts& f, spot at, const double* values, double la
 }
 
 // Whether line 1, where reading stopped at its first word with nothing
-// read, looks like column headings: no other word on it starts as a number
-// does, and the next line that holds anything starts with one.  The window
-// is read on, but its line is left as it was.
+// read, is a title or column headings, whatever digits they hold ("Test 1",
+// "1st"): the rest of the line is not all numbers, as a name's line is, and
+// the next line that holds anything starts with a number.  The window is
+// read on, but its line is left as it was.
 bool headingsabove(window& w, std::size_t after)
 {
     long long line = w.line;
     long long linestart = w.linestart;
     std::size_t i = skipspace(w, after, false);
+    bool words = false;
+    bool allnumbers = true;
     for (; has(w, i) && byteat(w, i) != '\n'; i = skipspace(w, i, false)) {
         std::size_t end = wordend(w, i);
-        if (startsnumber(bytes(w, i, end)))
-            return false;
+        wordread r = readword(bytes(w, i, end));
+        allnumbers = allnumbers && r.rest == end - i && !r.toolarge;
+        words = true;
         i = end;
     }
+    if (words && allnumbers)
+        return false;
     i = skipspace(w, i, true);
     bool heading = startsnumber(bytes(w, i, wordend(w, i)));
     w.line = line;
@@ -744,6 +847,7 @@ wordfacts wordat(window& w, std::size_t first, std::size_t last, bool firstonlin
     f.read = readword(f.word);
     f.rest = f.word.substr(f.read.rest);
     f.firstonline = firstonline;
+    f.keyplace = firstonline;
     if (f.rest.size() == 1 && (f.rest[0] == ',' || f.rest[0] == ';')) {
         std::size_t next = skipspace(w, last, false);
         f.spaced = startsnumber(bytes(w, next, wordend(w, next)));
@@ -757,7 +861,8 @@ constexpr int shownlines = 10;
 
 struct telling {
     problems& found;
-    int lines = 0;  // lines of the file named or counted
+    int lines = 0;           // lines of the file named or counted
+    long long unlooked = 0;  // the last line looked at, where the window ended before the file
 };
 
 void tellline(telling& t, const problem& p)
@@ -785,6 +890,7 @@ problem stopproblem(window& w, std::size_t first, std::size_t last, bool firston
                     const reading& pass, const table& grades)
 {
     wordfacts f = wordat(w, first, last, firstonline);
+    f.keyplace = pass.stored % fields == 0;
     f.heading = pass.stored == 0 && pass.at.line == 1 && f.read.numbers == 0 && firstonline &&
                 headingsabove(w, last);
     double values[listedvalues]{};
@@ -794,7 +900,7 @@ problem stopproblem(window& w, std::size_t first, std::size_t last, bool firston
         values[i] = grades[cell / fields][cell % fields];
     }
     double largest = grades[pass.stored / fields][pass.stored % fields];
-    return wordproblem(f, spotof(w, first), values, largest);
+    return wordproblem(f, spotof(w, first), values, &largest);
 }
 
 // A word that formatted extraction reads as two numbers or more, each
@@ -811,7 +917,8 @@ problem joinedproblem(const wordfacts& f, spot at)
 // A line of the file: its first problem, or what it holds.
 struct lineseen {
     problem found;
-    bool bad = false;  // it holds a word that is not a number, or numbers joined in one
+    bool whole = true;  // read to its end: not cut where the window is full
+    bool bad = false;   // it holds a word that is not a number, or numbers joined in one
     int numbers = 0;
     int words = 0;
 };
@@ -830,13 +937,12 @@ lineseen readline(window& w, std::size_t& i)
         bool joined = f.rest.empty() && f.read.numbers > 1;
         if ((joined || !f.rest.empty()) && !l.bad) {
             l.bad = true;
-            double largest = f.word[f.read.rest] == '-' ? -std::numeric_limits<double>::max()
-                                                        : std::numeric_limits<double>::max();
             l.found = joined ? joinedproblem(f, spotof(w, i))
-                             : wordproblem(f, spotof(w, i), f.read.values, largest);
+                             : wordproblem(f, spotof(w, i), f.read.values, nullptr);
         }
         i = skipspace(w, end, true);
     }
+    l.whole = w.line != line || !w.full;  // its line break was read, or the file ended
     if (!l.bad)
         l.found.count = l.numbers;
     return l;
@@ -844,49 +950,70 @@ lineseen readline(window& w, std::size_t& i)
 
 // Every line from i on with a word that is not a number or, in a file of
 // one entry a line, a count that no number of whole entries makes.  The
-// lines are read first, for the layout, which the lines before the stop
-// count in too, as the pass laid them out.
+// lines are walked twice: first for the layout, which the lines before the
+// stop count in too, as the pass laid them out; then to tell them, the bytes
+// already in the window.  Only whole lines are judged, and where the window
+// ends before the file does, the last line looked at is said.
 void tellafter(window& w, std::size_t i, const reading& pass, telling& t)
 {
-    std::vector<lineseen> after;
-    for (long long first = w.line; has(w, i) && w.line - first < lookedlines;)
-        after.push_back(readline(w, i));
+    const std::size_t from = i;
+    const long long line = w.line;
+    const long long linestart = w.linestart;
     layout before = layoutof(pass, false);
-    long long fives =
-        before.fives + std::count_if(after.begin(), after.end(),
-                                     [](const lineseen& l) { return l.words == fields; });
-    bool onealine = 2 * fives > before.lines + static_cast<long long>(after.size());
-    for (const lineseen& l : after) {
+    long long lines = before.lines;
+    long long fives = before.fives;
+    while (has(w, i) && w.line - line < lookedlines) {
+        lineseen l = readline(w, i);
+        lines += l.whole ? 1 : 0;
+        fives += l.whole && l.words == fields ? 1 : 0;
+    }
+    bool onealine = 2 * fives > lines;
+    i = from;
+    w.line = line;
+    w.linestart = linestart;
+    long long last = 0;  // the last line looked at whole
+    while (has(w, i) && w.line - line < lookedlines) {
+        long long at = w.line;
+        lineseen l = readline(w, i);
+        if (!l.whole)
+            break;
+        last = at;
         if (l.bad || (onealine && l.numbers % fields != 0))
+            tellline(t, l.found);
+    }
+    if ((w.full || has(w, i)) && last != 0)
+        t.unlooked = last;
+}
+
+// The lines from the first with numbers joined in one word to the line
+// where reading stopped, or to the last entry's: the window holds them
+// from the first.
+void telljoined(std::FILE* file, const reading& pass, telling& t)
+{
+    spot from = pass.numbers[pass.joined];
+    int lastentry = std::min(pass.stored, entrynumbers) - 1;
+    long long until = stoppedinside(pass) ? pass.at.line : pass.numbers[lastentry].line + 1;
+    window w = lineof(file, from);
+    for (std::size_t i = skipspace(w, 0, false); has(w, i) && w.line < until;) {
+        lineseen l = readline(w, i);
+        if (l.bad && l.whole)
             tellline(t, l.found);
     }
 }
 
-// The lines from the first with numbers joined in one word up to the line
-// where reading stopped, or to the last entry's; then the word where
-// reading stopped, and the lines after its own.
+// The word where reading stopped, then the lines after its own.
 void tellwords(std::FILE* file, const reading& pass, const table& grades, telling& t)
 {
-    bool stopped = stoppedinside(pass);
-    spot from = stopped ? pass.at : pass.numbers[pass.joined];
-    if (pass.joined >= 0 && pass.numbers[pass.joined].offset < from.offset)
-        from = pass.numbers[pass.joined];
-    window w = lineof(file, from);
-    std::size_t i = skipspace(w, 0, false);
-    int lastentry = std::min(pass.stored, entrynumbers) - 1;
-    long long stopline = stopped ? pass.at.line : pass.numbers[lastentry].line + 1;
-    while (has(w, i) && w.line < stopline) {
-        lineseen l = readline(w, i);
-        if (l.bad)
-            tellline(t, l.found);
-    }
-    if (!stopped || w.line != pass.at.line)
-        return;  // not there to be read again: the closing line says where reading stopped
-    bool firstonline = w.linestart >= w.from;
-    std::size_t first =
-        wordholding(w, i, static_cast<std::size_t>(pass.at.offset - w.from), firstonline);
-    if (!has(w, first))
+    if (pass.joined >= 0 && (!stoppedinside(pass) || pass.numbers[pass.joined].line < pass.at.line))
+        telljoined(file, pass, t);
+    if (!stoppedinside(pass))
         return;
+    window w = lineof(file, pass.at);
+    bool firstonline = w.linestart >= w.from;
+    std::size_t first = wordholding(w, skipspace(w, 0, false),
+                                    static_cast<std::size_t>(pass.at.offset - w.from), firstonline);
+    if (!has(w, first))
+        return;  // not there to be read again: the closing line says where reading stopped
     std::size_t last = wordend(w, first);
     tellline(t, stopproblem(w, first, last, firstonline, pass, grades));
     std::size_t next = last;
@@ -906,6 +1033,8 @@ void tellstop(std::FILE* file, const reading& pass, const table& grades, problem
         p.count = t.lines - shownlines;
         found.push_back(p);
     }
+    if (t.unlooked != 0)
+        found.push_back(aboutinput(message::notlooked, {t.unlooked, 0, 0}));
 }
 // The cause of a shifted table, named before what it caused.
 problem shiftednote(const layout& l)
@@ -938,6 +1067,21 @@ bool settypedat(problem& p, std::FILE* file, spot at)
     return !p.typed.empty();
 }
 
+// A word that runs on from the last number of the last entry, as "65,5"
+// or "65%" does at the end of the file: the word rules name it whole.
+bool stuckproblem(std::FILE* file, const reading& pass, problem& p)
+{
+    spot at = pass.numbers[entrynumbers - 1];
+    window w = lineof(file, at);
+    std::size_t first = static_cast<std::size_t>(at.offset - w.from);
+    if (!has(w, first))
+        return false;
+    wordfacts f = wordat(w, first, wordend(w, first), false);
+    double values[listedvalues] = {f.read.values[0]};
+    p = wordproblem(f, at, values, nullptr);
+    return true;
+}
+
 // Too few numbers, or too many.
 void tellcounts(std::FILE* file, const reading& pass, problems& found)
 {
@@ -957,7 +1101,11 @@ void tellcounts(std::FILE* file, const reading& pass, problems& found)
         found.push_back(p);
     }
     problem text = aboutinput(message::surplustext, pass.at);
-    if (pass.stored == entrynumbers && pass.why == stop::word && settypedat(text, file, pass.at)) {
+    if (pass.stored == entrynumbers && pass.why == stop::word &&
+        pass.at.offset == pass.after.offset && stuckproblem(file, pass, text)) {
+        found.push_back(text);
+    } else if (pass.stored == entrynumbers && pass.why == stop::word &&
+               settypedat(text, file, pass.at)) {
         found.push_back(text);
     } else if (pass.stored > entrynumbers && extraonlastline(pass)) {
         problem p = aboutinput(message::extranumbers, pass.numbers[entrynumbers]);
@@ -1284,18 +1432,26 @@ constexpr sentence catalogue[] = {
      "{input}: a WordPad or Word document (RTF), not text: in WordPad, save it as a Text Document"},
     {message::htmlfile, "{input}: a web page (HTML), not text: copy the numbers into Notepad and "
                         "save them as {input}"},
-    {message::lineshifts, "{input}:{L}: this line holds {N numbers}, not {fields}: it shifts "
-                          "{ENTRIES} against the lines"},
+    {message::lineshifts, "{input}:{L}: this line holds {N numbers}, not {fields}, so the numbers "
+                          "of {ENTRIES} come from other lines"},
     {message::joined, "{input}:{L}:{C}: '{WORD}' is read as {N numbers}, {NUMBERS}: put a blank "
                       "between them, or write one"},
-    {message::headingline,
-     "{input}:{L}:{C}: '{WORD}' is not a number: line 1 looks like column headings; delete it"},
-    {message::quotedfields, "{input}:{L}:{C}: '{WORD}' is numbers in quotes, as CSV text has them: "
-                            "save as Text (Tab delimited)"},
-    {message::spaceword, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is a special space; "
-                         "type an ordinary space"},
+    {message::spaceword,
+     "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is {LOOKS}; type an ordinary space"},
     {message::fullwidthword, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is full width; "
                              "type digits and signs in half width"},
+    {message::dashword,
+     "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is {LOOKS}; type the '-' key instead"},
+    {message::hiddenword, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is {LOOKS}, which "
+                          "does not show; delete it"},
+    {message::quoteword,
+     "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is {LOOKS}; delete it"},
+    {message::commentline,
+     "{input}:{L}:{C}: '{WORD}' starts a comment or a formula, not a number: delete the line"},
+    {message::headingline, "{input}:{L}:{C}: '{WORD}' is not a number: line 1 looks like a title "
+                           "or column headings; delete it"},
+    {message::quotedfields, "{input}:{L}:{C}: '{WORD}' is numbers in quotes, as CSV text has them: "
+                            "save as Text (Tab delimited)"},
     {message::commas, "{input}:{L}:{C}: '{WORD}' is numbers separated by commas: save the sheet as "
                       "Text (Tab delimited)"},
     {message::semicolons, "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons: save the "
@@ -1303,7 +1459,9 @@ constexpr sentence catalogue[] = {
     {message::decimalcomma,
      "{input}:{L}:{C}: '{WORD}' is not a number: write {POINTED}, with a point"},
     {message::spaceafter, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' after {NUMBERS} is "
-                          "a special space; type an ordinary space"},
+                          "{LOOKS}; type an ordinary space"},
+    {message::emptyexponent, "{input}:{L}:{C}: '{WORD}' is not a number: an 'e' starts a power of "
+                             "ten, as in 9e1, and none follows"},
     {message::notanumberafter, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is stuck to "
                                "{NUMBERS}; write each number alone"},
     {message::wordforkey, "{input}:{L}:{C}: '{WORD}' is not a number: a key is a number, such as a "
@@ -1311,8 +1469,10 @@ constexpr sentence catalogue[] = {
     {message::wordforgrade,
      "{input}:{L}:{C}: '{WORD}' is not a number: a grade is a number of points, not a letter"},
     {message::outofrange, "{input}:{L}:{C}: '{WORD}' is out of range: it counts as {LARGEST}"},
+    {message::toolargeword, "{input}:{L}:{C}: '{WORD}' is out of range, too large for any number"},
     {message::linecount, "{input}:{L}: this line holds {N numbers}, not {fields}"},
     {message::morelines, "{input}: and {N} more lines with problems"},
+    {message::notlooked, "{input}:{L}: the lines after this one were not looked at for mistakes"},
     {message::endsinsideentry, "{input}:{L}:{C}: the file ends inside entry {E}, after {N} of its "
                                "{fields} numbers; the rest count as 0"},
     {message::fewentries,
@@ -1320,8 +1480,8 @@ constexpr sentence catalogue[] = {
     {message::noentries, "{input}: no entries; every number counts as 0"},
     {message::surplusentries, "{input}:{L}:{C}: more than {entries-word} entries; everything after "
                               "the {last-entry} is ignored"},
-    {message::extranumbers, "{input}:{L}:{C}: this line holds {N} numbers, not {fields}; the "
-                            "numbers after the {last-entry} entry are ignored"},
+    {message::extranumbers, "{input}:{L}:{C}: this line holds {N} numbers, not {fields}; what "
+                            "follows the {last-entry} entry is ignored"},
     {message::surplustext,
      "{input}:{L}:{C}: '{WORD}' follows the {last-entry} entry; everything after it is ignored"},
     {message::ctrlz, "{input}:{L}:{C}: a Ctrl-Z ends the file here, as Windows takes it; delete it "
@@ -1589,6 +1749,14 @@ const fact facts[] = {
     {"TARGET", quotedtyped},
     {"KEY", quotedtyped},
     {"MARK", [](const problem& p) { return escaped(p.mark, false, "'\\"); }},
+    {"LOOKS",
+     [](const problem& p) {
+         char32_t code = firstcharacter(p.mark).code;
+         const lookalike* l = lookalikeof(code);
+         return std::string(l != nullptr         ? l->name
+                            : specialspace(code) ? "a special space"
+                                                 : missing);
+     }},
     {"ARG", quotedtyped},
     {"REASON", [](const problem& p) { return reason(p.error); }},
     {"FOLDER", [](const problem& p) { return escaped(p.folder, false, escapedinfolder); }},

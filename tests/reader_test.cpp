@@ -116,6 +116,14 @@ const std::string belowlargesthalfway = largesthalfway.substr(0, largesthalfway.
                                         std::string(900, '9');
 const std::string zeros(1000, '0');
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 // ASCII text as UTF-16 saves it: each byte with a NUL after it
 // (little-endian) or before it (big-endian).
 std::string utf16(const std::string& text, bool littleendian)
@@ -327,12 +335,12 @@ const readcase readcases[] = {
      "1 2 1e",
      1,
      {{1, 2}},
-     {{message::wordforgrade, 1, 5}, {message::stopped, 1, 5}}},
+     {{message::emptyexponent, 1, 5}, {message::stopped, 1, 5}}},
     {"exponent sign without digits",
      "1e+ 2",
      1,
      {},
-     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
+     {{message::emptyexponent, 1, 1}, {message::nothingread, 0, 0}}},
     {"hexadecimal stops at the x",
      "0x10",
      1,
@@ -388,8 +396,8 @@ const readcase readcases[] = {
      "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz",
      1,
      {{7}},
-     {{message::wordforkey, 2, 1,
-       R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number: a key is a number, such as a student number, not a name)"},
+     {{message::wordforgrade, 2, 1,
+       R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number: a grade is a number of points, not a letter)"},
       {message::stopped, 2, 1}}},
     {"printable utf-8 shows as it is",
      "1 M\xc3\xbcller",
@@ -411,8 +419,8 @@ const readcase readcases[] = {
      "\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
      1,
      {},
-     {{message::wordforkey, 1, 1,
-       R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: a key is a number, such as a student number, not a name)"},
+     {{message::hiddenword, 1, 1,
+       R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: '\xe2\x81\xa6' is a direction mark, which does not show; delete it)"},
       {message::nothingread, 0, 0}}},
     {"the characters just outside the escaped ranges show as they are",
      // U+00A1, U+2010, U+2027, U+2030, U+2065, U+2070
@@ -429,7 +437,7 @@ const readcase readcases[] = {
      1,
      {{1}},
      {{message::spaceafter, 1, 1,
-       R"(input.txt:1:1: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a special space; type an ordinary space)"},
+       R"(input.txt:1:1: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a no-break space; type an ordinary space)"},
       {message::stopped, 1, 2}}},
     {"a narrow no-break space after two numbers read from one word",
      "1 2.5.5\xe2\x80\xaf"
@@ -437,7 +445,7 @@ const readcase readcases[] = {
      1,
      {{1, 2.5, 0.5}},
      {{message::spaceafter, 1, 3,
-       R"(input.txt:1:3: '2.5.5\xe2\x80\xaf80' is not a number: '\xe2\x80\xaf' after 2.5 and 0.5 is a special space; type an ordinary space)"},
+       R"(input.txt:1:3: '2.5.5\xe2\x80\xaf80' is not a number: '\xe2\x80\xaf' after 2.5 and 0.5 is a narrow no-break space; type an ordinary space)"},
       {message::stopped, 1, 8}}},
     {"a word that starts with a wide space",
      "1 \xe3\x80\x80"
@@ -640,7 +648,7 @@ const readcase readcases[] = {
      6,
      examplecells,
      {{message::lineshifts, 2, 0,
-       R"(input.txt:2: this line holds 4 numbers, not 5: it shifts entries 2 and 3 against the lines)"}}},
+       R"(input.txt:2: this line holds 4 numbers, not 5, so the numbers of entries 2 and 3 come from other lines)"}}},
     {"a missing and a doubled grade shift the entries between them",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 50 40\n5 95 85 75 65\n",
      6,
@@ -705,19 +713,19 @@ const readcase readcases[] = {
      6,
      examplecells,
      {{message::lineshifts, 1, 0,
-       R"(input.txt:1: this line holds 4 numbers, not 5: it shifts entries 1 and 2 against the lines)"}}},
+       R"(input.txt:1: this line holds 4 numbers, not 5, so the numbers of entries 1 and 2 come from other lines)"}}},
     {"a line of one number that shifts two entries",
      "1 90 80 70 60\n2\n85 75 65 55 3\n100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
      6,
      examplecells,
      {{message::lineshifts, 2, 0,
-       R"(input.txt:2: this line holds 1 number, not 5: it shifts entries 2 and 3 against the lines)"}}},
+       R"(input.txt:2: this line holds 1 number, not 5, so the numbers of entries 2 and 3 come from other lines)"}}},
     {"entries apart that do not line up are listed",
      "1 90 80 70 60\n2 85 75 65\n55\n3 100 90 80 70\n4 70 60 50\n40 5 95 85 75\n65 6 1 2 3\n4\n",
      6,
      examplewith(5, {{6, 1, 2, 3, 4}}),
      {{message::lineshifts, 2, 0,
-       R"(input.txt:2: this line holds 4 numbers, not 5: it shifts entries 2, 4 and 5 against the lines)"},
+       R"(input.txt:2: this line holds 4 numbers, not 5, so the numbers of entries 2, 4 and 5 come from other lines)"},
       {message::surplusentries, 7, 4}}},
     {"a line that begins inside the sixth entry shifts none of the five",
      example.substr(0, example.rfind('\n')) + " 6\n1 2 3 4\n",
@@ -933,15 +941,15 @@ const readcase readcases[] = {
      1,
      {{1}},
      {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
-    {"numbers too large after the stop are named with their sign",
+    {"numbers too large after the stop are named, and not said to count",
      "1 x 3 4 5\n2 -1e999 3 4 5\n3 1e999x 4 5 6\n",
      1,
      {{1}},
      {{message::wordforgrade, 1, 3},
-      {message::outofrange, 2, 3,
-       "input.txt:2:3: '-1e999' is out of range: it counts as -1.79769e+308"},
-      {message::outofrange, 3, 3,
-       "input.txt:3:3: '1e999' is out of range: it counts as 1.79769e+308"},
+      {message::toolargeword, 2, 3,
+       R"(input.txt:2:3: '-1e999' is out of range, too large for any number)"},
+      {message::toolargeword, 3, 3,
+       R"(input.txt:3:3: '1e999' is out of range, too large for any number)"},
       {message::stopped, 1, 3}}},
     {"exactly half the lines after the stop holding five is no layout of one entry a line",
      "1 x 3 4 5\n2 3 4 5 6\n7 8 9\n",
@@ -989,6 +997,139 @@ const readcase readcases[] = {
      3,
      {{1, 90, 80, 70, 60}, {2, 8, -0.0, 75, 65}, {55, 3, 100}},
      {{message::joined, 2, 3}, {message::wordforgrade, 3, 7}, {message::stopped, 3, 7}}},
+    // Characters that look like a sign or like nothing are named, in UTF-8
+    // and in the single bytes of ANSI text.
+    {"a minus sign from a word processor",
+     "1 90 80 70 60\n2 \xe2\x88\x92"
+     "5 75 65 55\n",
+     2,
+     {{1, 90, 80, 70, 60}, {2}},
+     {{message::dashword, 2, 3,
+       "input.txt:2:3: '\xe2\x88\x92"
+       "5' is not a number: '\xe2\x88\x92' is a minus sign from a word "
+       "processor; type the '-' key instead"},
+      {message::stopped, 2, 3}}},
+    {"an en dash saved as ansi",
+     "1 90 80 70 60\n2 \x96"
+     "5 75 65 55\n",
+     2,
+     {{1, 90, 80, 70, 60}, {2}},
+     {{message::dashword, 2, 3,
+       R"(input.txt:2:3: '\x965' is not a number: '\x96' is an en dash; type the '-' key instead)"},
+      {message::stopped, 2, 3}}},
+    {"a no-break space saved as ansi",
+     "1 90\xa0"
+     "80 70 60\n",
+     1,
+     {{1, 90}},
+     {{message::spaceafter, 1, 3,
+       R"(input.txt:1:3: '90\xa080' is not a number: '\xa0' after 90 is a no-break space; type an ordinary space)"},
+      {message::stopped, 1, 5}}},
+    {"a zero-width space after a number",
+     "1 90 80\xe2\x80\x8b 70 60\n",
+     1,
+     {{1, 90, 80}},
+     {{message::hiddenword, 1, 6}, {message::stopped, 1, 8}}},
+    {"a soft hyphen saved as ansi",
+     "1 90 80\xad 70 60\n",
+     1,
+     {{1, 90, 80}},
+     {{message::hiddenword, 1, 6}, {message::stopped, 1, 8}}},
+    {"a byte order mark inside the file, where two files were joined",
+     "1 90 80 70 60\n\xef\xbb\xbf"
+     "2 85 75 65 55\n",
+     2,
+     {{1, 90, 80, 70, 60}},
+     {{message::hiddenword, 2, 1,
+       R"(input.txt:2:1: '\xef\xbb\xbf2' is not a number: '\xef\xbb\xbf' is a byte order mark, which does not show; delete it)"},
+      {message::stopped, 2, 1}}},
+    {"curly quotes around a number",
+     "1 \xe2\x80\x9c"
+     "90\xe2\x80\x9d 80 70 60\n",
+     1,
+     {{1}},
+     {{message::quoteword, 1, 3}, {message::stopped, 1, 3}}},
+    {"curly quotes saved as ansi",
+     "1 \x93"
+     "90\x94 80 70 60\n",
+     1,
+     {{1}},
+     {{message::quoteword, 1, 3}, {message::stopped, 1, 3}}},
+    // Lines above the numbers: a comment, a formula, a title, headings
+    // with digits in them.
+    {"a comment line",
+     "# class 5b\n" + example,
+     1,
+     {},
+     {{message::commentline, 1, 1}, {message::nothingread, 0, 0}}},
+    {"a formula",
+     "=SUM(B2:E2)\n" + example,
+     1,
+     {},
+     {{message::commentline, 1, 1}, {message::nothingread, 0, 0}}},
+    {"a comment line between the entries",
+     "1 90 80 70 60\n// the second\n2 85 75 65 55\n",
+     2,
+     {{1, 90, 80, 70, 60}},
+     {{message::commentline, 2, 1}, {message::stopped, 2, 1}}},
+    {"headings with digits",
+     "Student\tTest 1\tTest 2\tTest 3\tTest 4\n" + example,
+     1,
+     {},
+     {{message::headingline, 1, 1}, {message::nothingread, 0, 0}}},
+    {"headings of ordinals",
+     "Nr 1st 2nd 3rd 4th\n" + example,
+     1,
+     {},
+     {{message::headingline, 1, 1}, {message::nothingread, 0, 0}}},
+    {"a title line",
+     "Grades of class 5b\n" + example,
+     1,
+     {},
+     {{message::headingline, 1, 1}, {message::nothingread, 0, 0}}},
+    {"full-width digits on line 1 are no heading",
+     "\xef\xbc\x91 90 80 70 60\n2 85 75 65 55\n",
+     1,
+     {},
+     {{message::fullwidthword, 1, 1}, {message::nothingread, 0, 0}}},
+    // A word stuck to the last grade of the last entry is named whole.
+    {"a decimal comma in the last grade",
+     "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65,5\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 55},
+      {3, 100, 90, 80, 70},
+      {4, 70, 60, 50, 40},
+      {5, 95, 85, 75, 65}},
+     {{message::decimalcomma, 5, 12,
+       "input.txt:5:12: '65,5' is not a number: write 65.5, with a point"}}},
+    {"a percent sign after the last grade",
+     "1 90 80 70 60\n2 85 75 65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65%\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 55},
+      {3, 100, 90, 80, 70},
+      {4, 70, 60, 50, 40},
+      {5, 95, 85, 75, 65}},
+     {{message::notanumberafter, 5, 12,
+       "input.txt:5:12: '65%' is not a number: '%' is stuck to 65; write each number alone"}}},
+    {"a word where reading stopped in a key's cell, at the end of a line",
+     "1 90 80 70 60\n2 85 75 65 55 x\n3 100 90 80 70\n",
+     3,
+     {{1, 90, 80, 70, 60}, {2, 85, 75, 65, 55}},
+     {{message::wordforkey, 2, 15}, {message::stopped, 2, 15}}},
+    // The lines after the stop are looked at as far as the window goes, and
+    // only whole ones are judged.
+    {"lines past the first mebibyte are not looked at",
+     "1 x\n" + repeated("1 2 3 4 5" + std::string(140, ' ') + "\n", 7100),
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3}, {message::notlooked, 6991, 0}, {message::stopped, 1, 3}}},
+    {"lines past the ten thousandth are not looked at",
+     "1 x\n" + repeated("1 2 3 4 5\n", 10005),
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3}, {message::notlooked, 10001, 0}, {message::stopped, 1, 3}}},
     // What follows the heading is read again, however many blocks away.
     {"a heading line far above the numbers",
      "Nr Math English Art Music" + std::string(70000, '\n') + "1 90 80 70 60\n",
@@ -1363,6 +1504,7 @@ std::regex pattern(const std::string& listed)
         {"COUNTED", "[0-9]+ numbers?"},
         {"E", "[0-9]+"},
         {"MARK", "[^']+"},
+        {"LOOKS", "an? [a-z -]+"},
         {"ENTRIES", "(entry [0-9]+|entries [0-9]+( to [0-9]+|(, [0-9]+)* and [0-9]+))"},
         {"NUMBERS", "[^ ,?]+(, [^ ,]+)*( and [^ ,]+( more)?)?"},
         {"LARGEST", "-?1\\.79769e\\+308"},
@@ -1471,14 +1613,6 @@ const char strangefolder[] = "/a\\b\x1b";
 const char strangeshown[] = R"(/a\x5cb\x1b)";
 #endif
 
-std::string repeated(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
-
 // The note on an argument.
 problem argumentnote(const std::string& typed)
 {
@@ -1558,30 +1692,52 @@ const messagecase messagecases[] = {
      "input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as "
      "input.txt"},
     {"a line that shifts one entry", shifted(1, 0x10),
-     "input.txt:2: this line holds 1 number, not 5: it shifts entry 5 against the lines"},
-    {"a line of one number that shifts two entries, listed with and", shifted(1, 0x6),
-     "input.txt:2: this line holds 1 number, not 5: it shifts entries 2 and 3 against the lines"},
-    {"three entries in a run", shifted(3, 0x7),
-     "input.txt:2: this line holds 3 numbers, not 5: it shifts entries 1 to 3 against the lines"},
-    {"four entries with a gap", shifted(3, 0x1b),
-     "input.txt:2: this line holds 3 numbers, not 5: it shifts entries 1, 2, 4 and 5 against the "
+     "input.txt:2: this line holds 1 number, not 5, so the numbers of entry 5 come from other "
      "lines"},
+    {"a line of one number that shifts two entries, listed with and", shifted(1, 0x6),
+     "input.txt:2: this line holds 1 number, not 5, so the numbers of entries 2 and 3 come from "
+     "other lines"},
+    {"three entries in a run", shifted(3, 0x7),
+     "input.txt:2: this line holds 3 numbers, not 5, so the numbers of entries 1 to 3 come from "
+     "other lines"},
+    {"four entries with a gap", shifted(3, 0x1b),
+     "input.txt:2: this line holds 3 numbers, not 5, so the numbers of entries 1, 2, 4 and 5 come "
+     "from other lines"},
     {"numbers joined in one word", marked(message::joined, "1.2.3", "", 2),
      "input.txt:1:3: '1.2.3' is read as 2 numbers, 1.2 and 0.3: put a blank between them, or write "
      "one"},
     {"a heading line", word(message::headingline, 1, 1, "Nr"),
-     "input.txt:1:1: 'Nr' is not a number: line 1 looks like column headings; delete it"},
-    {"numbers in quotes", word(message::quotedfields, 1, 1, R"("1","90")"),
+     "input.txt:1:1: 'Nr' is not a number: line 1 looks like a title or column headings; delete "
+     "it"},
+    {"numbers in quotes", word(message::quotedfields, 1, 1, "\"1\",\"90\""),
      R"(input.txt:1:1: '"1","90"' is numbers in quotes, as CSV text has them: save as Text (Tab delimited))"},
     {"a special space that starts a word",
      marked(message::spaceword,
             "\xc2\xa0"
             "90",
             "\xc2\xa0", 0),
-     R"(input.txt:1:3: '\xc2\xa090' is not a number: '\xc2\xa0' is a special space; type an ordinary space)"},
+     R"(input.txt:1:3: '\xc2\xa090' is not a number: '\xc2\xa0' is a no-break space; type an ordinary space)"},
     {"a full-width character", marked(message::fullwidthword, "\xef\xbc\x91", "\xef\xbc\x91", 0),
      "input.txt:1:3: '１' is not a number: '１' is full width; type digits and signs in half "
      "width"},
+    {"a minus sign from a word processor",
+     marked(message::dashword,
+            "\xe2\x88\x92"
+            "5",
+            "\xe2\x88\x92", 0),
+     "input.txt:1:3: '−5' is not a number: '−' is a minus sign from a word processor; type the '-' "
+     "key instead"},
+    {"a character that does not show",
+     marked(message::hiddenword, "80\xe2\x80\x8b", "\xe2\x80\x8b", 1),
+     R"(input.txt:1:3: '80\xe2\x80\x8b' is not a number: '\xe2\x80\x8b' is a zero-width space, which does not show; delete it)"},
+    {"a curly quote",
+     marked(message::quoteword,
+            "\xe2\x80\x9c"
+            "90",
+            "\xe2\x80\x9c", 0),
+     "input.txt:1:3: '“90' is not a number: '“' is a curly quote; delete it"},
+    {"a comment line", word(message::commentline, 1, 1, "#"),
+     "input.txt:1:1: '#' starts a comment or a formula, not a number: delete the line"},
     {"commas between numbers", word(message::commas, 1, 1, "1,90,80"),
      "input.txt:1:1: '1,90,80' is numbers separated by commas: save the sheet as Text (Tab "
      "delimited)"},
@@ -1595,7 +1751,10 @@ const messagecase messagecases[] = {
             "1\xc2\xa0"
             "90",
             "\xc2\xa0", 1),
-     R"(input.txt:1:3: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a special space; type an ordinary space)"},
+     R"(input.txt:1:3: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a no-break space; type an ordinary space)"},
+    {"an exponent with no digits", word(message::emptyexponent, 1, 3, "90e"),
+     "input.txt:1:3: '90e' is not a number: an 'e' starts a power of ten, as in 9e1, "
+     "and none follows"},
     {"a character stuck to a number", marked(message::notanumberafter, "8O", "O", 1),
      "input.txt:1:3: '8O' is not a number: 'O' is stuck to 8; write each number alone"},
     {"four numbers name three and count the last",
@@ -1616,11 +1775,15 @@ const messagecase messagecases[] = {
               p.value = -1.7976931348623157e308;
           }),
      "input.txt:1:3: '-1e999' is out of range: it counts as -1.79769e+308"},
+    {"too large after the stop", word(message::toolargeword, 3, 3, "1e999"),
+     "input.txt:3:3: '1e999' is out of range, too large for any number"},
     {"a line of one number", counted(message::linecount, 4, 1),
      "input.txt:4: this line holds 1 number, not 5"},
     {"a line of four numbers", counted(message::linecount, 4, 4),
      "input.txt:4: this line holds 4 numbers, not 5"},
     {"more lines", counted(message::morelines, 0, 3), "input.txt: and 3 more lines with problems"},
+    {"lines not looked at", counted(message::notlooked, 6992, 0),
+     "input.txt:6992: the lines after this one were not looked at for mistakes"},
     {"the file ends inside an entry",
      made(message::endsinsideentry,
           [](problem& p) {
@@ -1643,8 +1806,7 @@ const messagecase messagecases[] = {
               p.column = 15;
               p.count = 6;
           }),
-     "input.txt:5:15: this line holds 6 numbers, not 5; the numbers after the fifth entry are "
-     "ignored"},
+     "input.txt:5:15: this line holds 6 numbers, not 5; what follows the fifth entry is ignored"},
     {"text after the fifth entry", word(message::surplustext, 7, 3, "end"),
      "input.txt:7:3: 'end' follows the fifth entry; everything after it is ignored"},
     {"a ctrl-z", placedat(message::ctrlz, 1, 6),
@@ -1699,8 +1861,8 @@ const messagecase messagecases[] = {
     {"a close error", made(message::closefailed, [](problem& p) { p.error = EIO; }),
      "output.txt: cannot close: Input/output error; the table may not be saved in full: output.txt "
      "may be empty or incomplete"},
-    {"the table not shown", made(message::tablenotshown, [](problem& p) { p.error = ENOSPC; }),
-     "standard output: write error: No space left on device; the table could not be shown"},
+    {"the table not shown", made(message::tablenotshown, [](problem& p) { p.error = EPIPE; }),
+     "standard output: write error: Broken pipe; the table could not be shown"},
     {"standard output is input.txt", made(message::stdoutisinput, [](problem&) {}),
      "standard output: is input.txt itself; the table was not shown, so that input.txt is kept"},
     {"the help not shown", made(message::helpnotshown, [](problem& p) { p.error = ENOSPC; }),
