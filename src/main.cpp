@@ -341,8 +341,9 @@ int run(int argc, char** argv)
     table grades{};
     fileid input = readfile(grades, found);
     calculate(grades);
-    display(grades, found);
-    writefile(grades, input, found);
+    tabletext text = textof(grades);
+    display(text, found);
+    writefile(text, input, found);
     return finish(printproblems(found));
 }
 
