@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -349,6 +350,19 @@ int run(int argc, char** argv)
 
 }  // namespace
 
+#ifdef __GLIBCXX__
+// An exception that nothing catches ends the run as abort does.  The C++
+// runtime's own handler, which this one stands in for, names the
+// exception's type first, and links the demangler for that: code and
+// relocations that a static program would pay for at every start.
+namespace __gnu_cxx {
+void __verbose_terminate_handler()  // NOLINT(bugprone-reserved-identifier)
+{
+    std::abort();
+}
+}  // namespace __gnu_cxx
+#endif
+
 int main(int argc, char** argv)
 {
     try {
@@ -359,10 +373,9 @@ int main(int argc, char** argv)
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Its sentence has no placeholder: it goes out as it stands, since
-        // nothing more can be made.
-        std::fputs("gradetable: ", stderr);
-        std::fputs(catalogued(message::outofmemory), stderr);
-        std::fputs("\n", stderr);
+        // nothing more can be made, and through the call that every other
+        // message line goes through.
+        std::fprintf(stderr, "gradetable: %s\n", catalogued(message::outofmemory));
         return outputproblem;
     }
 }
