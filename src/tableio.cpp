@@ -794,7 +794,10 @@ char* putnumber(char* first, char* last, double value)
             double scaled = size * scale;
             if (scaled >= tenpower(precision))
                 break;
-            long long digits = std::llround(scaled);
+            // The nearest integer, without the C maths library: where
+            // adding a half rounds up past it, scaled lies within a rounding
+            // of a half, and no integer reads back either way.
+            auto digits = static_cast<long long>(scaled + 0.5);
             if (static_cast<double>(digits) / scale == size)
                 return putdigits(first, value < 0, digits, decimals);
         }
