@@ -351,14 +351,17 @@ int run(int argc, char** argv)
 }  // namespace
 
 #ifdef __GLIBCXX__
-// An exception that nothing catches ends the run as abort does.  The C++
-// runtime's own handler, which this one stands in for, names the
-// exception's type first, and links the demangler for that: code and
-// relocations that a static program would pay for at every start.
+// The C++ runtime ends the run here when an exception escapes where none
+// may, or cannot even be made for want of memory.  Only running out of
+// memory throws in this program, so the run ends as it does when main
+// catches that.  The runtime's own handler names the exception's type, and
+// links the demangler for that: code and relocations that a static program
+// would pay for at every start.
 namespace __gnu_cxx {
 void __verbose_terminate_handler()  // NOLINT(bugprone-reserved-identifier)
 {
-    std::abort();
+    std::fprintf(stderr, "gradetable: %s\n", catalogued(message::outofmemory));
+    std::_Exit(outputproblem);
 }
 }  // namespace __gnu_cxx
 #endif
