@@ -794,10 +794,11 @@ char* putnumber(char* first, char* last, double value)
             double scaled = size * scale;
             if (scaled >= tenpower(precision))
                 break;
-            // The nearest integer, without the C maths library: where
-            // adding a half rounds up past it, scaled lies within a rounding
-            // of a half, and no integer reads back either way.
-            auto digits = static_cast<long long>(scaled + 0.5);
+            // The nearest integer, without the C maths library: below 2 to
+            // the 52nd, where doubles are a unit apart, adding that and
+            // taking it away again rounds to an integer, once.
+            constexpr double units = 4503599627370496.0;
+            auto digits = static_cast<long long>(scaled + units - units);
             if (static_cast<double>(digits) / scale == size)
                 return putdigits(first, value < 0, digits, decimals);
         }
