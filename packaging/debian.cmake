@@ -31,6 +31,16 @@ endforeach()
 target_compile_options(gradetable_core PRIVATE ${CPPFLAGS} ${CXXFLAGS})
 target_compile_options(gradetable PRIVATE ${CPPFLAGS} ${CXXFLAGS})
 target_link_options(gradetable PRIVATE ${LDFLAGS})
+# The C++ runtime and the unwinder linked in, and only the parts of them
+# that the program calls: a run then loads the C library alone and binds
+# only the few dozen of its functions the program uses.  With libstdc++,
+# libm and libgcc_s loaded, binding their symbols at start-up was nine
+# tenths of a run (HACKING.md's benchmark says how much).  The number
+# conversion of libstdc++ names two functions of libm, for a path the
+# program never takes: they come from libm.a, so that libm is not loaded.
+target_link_options(gradetable PRIVATE -static-libstdc++ -static-libgcc
+    LINKER:--as-needed,--gc-sections)
+target_link_libraries(gradetable PRIVATE "-Wl,--push-state,-Bstatic,-lstdc++,-lm,--pop-state")
 # A cross-built program's dependencies cannot come from the packages
 # installed here, as a native one's do (CPack runs dpkg-shlibdeps): they are
 # read from its architecture's runtime packages once it is built.

@@ -148,6 +148,14 @@ struct reading {
     spot ctrlz;                   // the Ctrl-Z that ended the file, on Windows; line 0 if none
 };
 
+// The table as it is shown and saved, made once for both: a row a line,
+// each value followed by a blank.
+constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
+struct tabletext {
+    char bytes[rows * (columns * (numberwidth + 1) + 1)];
+    std::size_t size;
+};
+
 // A file as the system knows it, whatever name reached it: the device and
 // the inode, or on Windows the volume and the file index.
 struct fileid {
@@ -168,9 +176,10 @@ std::string linktarget(const char* name);
 // name stands in its place by then, nor standard output.
 fileid readfile(table& grades, problems& found);
 void calculate(table& grades);
-void display(const table& grades, problems& found);
+tabletext textof(const table& grades);
+void display(const tabletext& text, problems& found);
 void displaytext(const char* text, message failure, problems& found);  // --help, --version
-void writefile(const table& grades, const fileid& input, problems& found);
+void writefile(const tabletext& text, const fileid& input, problems& found);
 
 // The diagnosis: what went wrong and what to do, told after the pass from
 // what it kept and from input.txt read again.  Where infile cannot be read
@@ -199,13 +208,14 @@ struct output {
     int fd;
     int error = 0;          // errno of the first failed write
     bool withheld = false;  // it is input.txt: nothing is written to it
+    int marks = 0;          // markers made and not yet written
 };
 
 // The pieces of readfile and of the two writers, on files the caller
 // opened, so that tests can feed them without touching the working folder.
 void readentries(std::FILE* infile, output& markers, table& grades, problems& found);
-int writetable(const table& grades, output& out);  // errno of the first failure, or 0
-std::string numbertext(double value);              // a value as the table shows it
+int writetable(const tabletext& text, output& out);  // errno of the first failure, or 0
+std::string numbertext(double value);                // a value as the table shows it
 
 #ifdef _WIN32
 // Windows names files, gives arguments and writes to a console in UTF-16;

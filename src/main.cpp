@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -341,12 +342,29 @@ int run(int argc, char** argv)
     table grades{};
     fileid input = readfile(grades, found);
     calculate(grades);
-    display(grades, found);
-    writefile(grades, input, found);
+    tabletext text = textof(grades);
+    display(text, found);
+    writefile(text, input, found);
     return finish(printproblems(found));
 }
 
 }  // namespace
+
+#ifdef __GLIBCXX__
+// The C++ runtime ends the run here when an exception escapes where none
+// may, or cannot even be made for want of memory.  Only running out of
+// memory throws in this program, so the run ends as it does when main
+// catches that.  The runtime's own handler names the exception's type, and
+// links the demangler for that: code and relocations that a static program
+// would pay for at every start.
+namespace __gnu_cxx {
+void __verbose_terminate_handler()  // NOLINT(bugprone-reserved-identifier)
+{
+    std::fprintf(stderr, "gradetable: %s\n", catalogued(message::outofmemory));
+    std::_Exit(outputproblem);
+}
+}  // namespace __gnu_cxx
+#endif
 
 int main(int argc, char** argv)
 {
@@ -358,10 +376,9 @@ int main(int argc, char** argv)
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Its sentence has no placeholder: it goes out as it stands, since
-        // nothing more can be made.
-        std::fputs("gradetable: ", stderr);
-        std::fputs(catalogued(message::outofmemory), stderr);
-        std::fputs("\n", stderr);
+        // nothing more can be made, and through the call that every other
+        // message line goes through.
+        std::fprintf(stderr, "gradetable: %s\n", catalogued(message::outofmemory));
         return outputproblem;
     }
 }

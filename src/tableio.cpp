@@ -88,7 +88,10 @@ struct source {
 #ifdef _WIN32
     bool ctrlzended = false;  // a Ctrl-Z ended the file
 #endif
+    output* markers = nullptr;  // those made go out before each read
 };
+
+void putmarkers(output& out);
 
 #ifdef _WIN32
 #endif
@@ -102,6 +105,8 @@ bool readblock(source& in)
     in.next = 0;
     in.end = 0;
     if (in.error == 0 && in.file != nullptr) {
+        if (in.markers != nullptr)
+            putmarkers(*in.markers);
         errno = 0;
         in.end = std::fread(in.block, 1, blocksize, in.file);
         if (std::ferror(in.file) != 0)
@@ -526,8 +531,6 @@ outcome convert(const decimal& d, double& value)
     return got;
 }
 
-constexpr int numberwidth = 16;  // room for "-1.79769e+308", the longest value text
-
 // The digits of whole, with a point before its last decimals digits.
 char* putdigits(char* out, bool negative, long long whole, int decimals)
 {
@@ -573,7 +576,11 @@ char* putnumber(char* first, char* last, double value)
             double scaled = size * scale;
             if (scaled >= tenpower(precision))
                 break;
-            long long digits = std::llround(scaled);
+            // The nearest integer, without the C maths library: below 2 to
+            // the 52nd, where doubles are a unit apart, adding that and
+            // taking it away again rounds to an integer, once.
+            constexpr double units = 4503599627370496.0;
+            auto digits = static_cast<long long>(scaled + units - units);
             if (static_cast<double>(digits) / scale == size)
                 return putdigits(first, value < 0, digits, decimals);
         }
@@ -621,9 +628,20 @@ std::string numbertext(double value)
 
 namespace {
 
+// A marker waits for the next read of input.txt or the end of reading:
+// those made with no read between them go out in one write, and every one
+// has gone out before anything more is read.
 void putmarker(output& out)
 {
-    put(out, marker, sizeof marker - 1);
+    ++out.marks;
+}
+
+void putmarkers(output& out)
+{
+    char text[rows + 1];  // the first marker and one a pass
+    std::fill_n(text, out.marks, marker[0]);
+    put(out, text, static_cast<std::size_t>(out.marks));
+    out.marks = 0;
 }
 
 // What one formatted extraction took.
@@ -666,6 +684,7 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
     // Not cleared between runs: nothing but what fread stored, and the NUL
     // after it, is ever looked at.
     source in{infile, blockbytes};
+    in.markers = &markers;
     readstart(in);
     reading pass;
     bool failed = false;
@@ -705,6 +724,7 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
     if (in.ctrlzended && pass.why == stop::end)
         pass.ctrlz = here(in);
 #endif
+    putmarkers(markers);
     diagnose(infile, pass, grades, found);
 }
 
@@ -719,6 +739,7 @@ fileid readfile(table& grades, problems& found)
     standardoutput.withheld = samefile(identity(standardoutput.fd), read);
     putmarker(standardoutput);
     if (infile == nullptr) {
+        putmarkers(standardoutput);
         cannotopen(error, found);
         return read;
     }
@@ -949,29 +970,33 @@ int openoutput(const fileid& input, problems& found)
 
 }  // namespace
 
-// Each value followed by a blank, then a line break.  Each line goes out
-// whole before the next is made; none follows one that failed.
-int writetable(const table& grades, output& out)
+tabletext textof(const table& grades)
 {
+    tabletext text;
+    char* end = text.bytes;
     for (const auto& row : grades) {
-        char line[columns * (numberwidth + 1) + 1];
-        char* end = line;
         for (double value : row) {
             end = putnumber(end, end + numberwidth, value);
             *end++ = ' ';
         }
         *end++ = '\n';
-        if (!put(out, line, static_cast<std::size_t>(end - line)))
-            break;
     }
+    text.size = static_cast<std::size_t>(end - text.bytes);
+    return text;
+}
+
+// In one write where the descriptor takes it all; nothing after a failure.
+int writetable(const tabletext& text, output& out)
+{
+    put(out, text.bytes, text.size);
     return out.error;
 }
 
-void display(const table& grades, problems& found)
+void display(const tabletext& text, problems& found)
 {
     if (standardoutput.withheld)
         found.push_back(outputfailure(message::stdoutisinput, 0));
-    int error = writetable(grades, standardoutput);
+    int error = writetable(text, standardoutput);
     if (error != 0)
         found.push_back(outputfailure(message::tablenotshown, error));
 }
@@ -982,13 +1007,13 @@ void displaytext(const char* text, message failure, problems& found)
         found.push_back(outputfailure(failure, standardoutput.error));
 }
 
-void writefile(const table& grades, const fileid& input, problems& found)
+void writefile(const tabletext& text, const fileid& input, problems& found)
 {
     int fd = openoutput(input, found);
     if (fd < 0)
         return;
     output outfile{fd};
-    int error = writetable(grades, outfile);
+    int error = writetable(text, outfile);
     errno = 0;
     if (closefile(fd) != 0 && error == 0)
         found.push_back(outputfailure(message::closefailed, errno != 0 ? errno : EIO));

@@ -6,6 +6,9 @@
 #include "rowname.h"
 
 #include <gtest/gtest.h>
+#ifdef __GLIBC__
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -1347,6 +1350,53 @@ TEST(readerror, keepsTheReasonOfAReadThatReturnedBytes)
     EXPECT_EQ(messagetext(got.found[0]), "input.txt: read error: No space left on device");
     EXPECT_EQ(placed(got.found[1].kind, got.found[1].line, got.found[1].column),
               placed(message::stopped, 2, 3));
+}
+
+// A pass's marker goes out before the reader reads on.  The first entry,
+// then blanks past the first block and what a stream keeps beyond it: every
+// read after those must find the first pass's marker written.
+constexpr long long pastfirstblock = 65536 + 8192;
+
+struct watchedfile {
+    std::string left;
+    long long offset;             // of the next byte read
+    int markers;                  // the descriptor they are written to
+    std::vector<long long> seen;  // markers written, at each read past the first block
+};
+
+ssize_t readwatched(void* cookie, char* buffer, std::size_t size)
+{
+    auto* file = static_cast<watchedfile*>(cookie);
+    if (file->offset >= pastfirstblock)
+        file->seen.push_back(lseek(file->markers, 0, SEEK_END));
+    std::size_t length = file->left.copy(buffer, size);
+    file->left.erase(0, length);
+    file->offset += static_cast<long long>(length);
+    return static_cast<ssize_t>(length);
+}
+
+TEST(markers, goOutBeforeTheNextRead)
+{
+    std::FILE* markers = std::tmpfile();
+    ASSERT_NE(markers, nullptr);
+    std::string rest = example.substr(example.find('\n') + 1);
+    watchedfile file{example.substr(0, example.size() - rest.size()) +
+                         std::string(pastfirstblock + 1000, ' ') + rest,
+                     0,
+                     fileno(markers),
+                     {}};
+    std::FILE* infile = fopencookie(&file, "r", {readwatched, nullptr, nullptr, nullptr});
+    ASSERT_NE(infile, nullptr);
+    table grades{};
+    problems found;
+    output marked{fileno(markers)};
+    readentries(infile, marked, grades, found);
+    std::fclose(infile);
+    EXPECT_EQ(contents(markers), "XXXXXX");
+    std::fclose(markers);
+    ASSERT_FALSE(file.seen.empty());
+    for (long long seen : file.seen)
+        EXPECT_GE(seen, 1);
 }
 #endif
 

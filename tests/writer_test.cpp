@@ -116,7 +116,7 @@ std::string written(const table& grades)
 {
     std::FILE* file = std::tmpfile();
     output out{fileno(file)};
-    EXPECT_EQ(writetable(grades, out), 0);
+    EXPECT_EQ(writetable(textof(grades), out), 0);
     std::string text = contents(file);
     std::fclose(file);
     return text;
@@ -158,7 +158,7 @@ TEST(writetable, writesNothingAfterAFailure)
     std::FILE* file = std::tmpfile();
     output out{fileno(file), EIO};
     table grades{};
-    EXPECT_EQ(writetable(grades, out), EIO);
+    EXPECT_EQ(writetable(textof(grades), out), EIO);
     EXPECT_EQ(contents(file), "");
     std::fclose(file);
 }
@@ -170,7 +170,7 @@ TEST(writetable, reportsAFullDevice)
     ASSERT_NE(file, nullptr);
     output out{fileno(file)};
     table grades{};
-    EXPECT_EQ(writetable(grades, out), ENOSPC);
+    EXPECT_EQ(writetable(textof(grades), out), ENOSPC);
     std::fclose(file);
 }
 #endif
