@@ -13,9 +13,9 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "CC=${CMAKE_CXX_COMPILER}"
 
 # dpkg-buildflags gives Debian's flags for that architecture, hardening
 # among them; "+all" adds the immediate binding that Debian leaves to each
-# package.  Its mapping of the build path is left out: given as one word of
-# its flags, it would be split at a blank in the path (and dpkg gives none
-# for such a path); the program's own (CMakeLists.txt) takes its place.
+# package.  Its mapping of the build path is left out: dpkg gives none for
+# a path that holds a blank, which its flags, one string split at blanks,
+# could not carry whole; the program's own (CMakeLists.txt) takes its place.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
