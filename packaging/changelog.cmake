@@ -1,6 +1,9 @@
 # The Debian changelog, made from NEWS.md: an entry for each released
 # version, its items as the entry's, dated at noon of the release's day.
 #   debianchangelog(NEWS OUTPUT MAINTAINER)
+# And the same moment of the newest release, in seconds since 1970, for a
+# source tree that has no commit to take its date from:
+#   releaseepoch(NEWS RESULT)
 
 # "Tue, 22 Dec 2026 12:00:00 +0000" for "2026-12-22" (Zeller's congruence).
 function(debiandate day result)
@@ -24,6 +27,34 @@ function(debiandate day result)
     math(EXPR mi "${m} - 1")
     list(GET months ${mi} mn)
     set(${result} "${wd}, ${CMAKE_MATCH_3} ${mn} ${y} 12:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+# Noon UTC of "2026-12-22", in seconds since 1970: the days before it from
+# the civil calendar's count (March first, so that a leap day ends a year).
+function(dayepoch day result)
+    string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" matched "${day}")
+    if(NOT matched)
+        message(FATAL_ERROR "NEWS.md: '${day}' is no date as YYYY-MM-DD")
+    endif()
+    math(EXPR y "${CMAKE_MATCH_1}")
+    math(EXPR m "1${CMAKE_MATCH_2} - 100")
+    math(EXPR d "1${CMAKE_MATCH_3} - 100")
+    if(m LESS 3)
+        math(EXPR y "${y} - 1")
+    endif()
+    math(EXPR mp "(${m} + 9) % 12")
+    math(EXPR days "${y} * 365 + ${y} / 4 - ${y} / 100 + ${y} / 400 + (153 * ${mp} + 2) / 5 + ${d} - 1 - 719468")
+    math(EXPR seconds "${days} * 86400 + 12 * 3600")
+    set(${result} "${seconds}" PARENT_SCOPE)
+endfunction()
+
+function(releaseepoch news result)
+    file(STRINGS "${news}" releases REGEX "^## " LIMIT_COUNT 1 ENCODING UTF-8)
+    if(NOT releases MATCHES "^## [0-9]+\\.[0-9]+\\.[0-9]+ \\(([0-9-]+)\\)$")
+        message(FATAL_ERROR "NEWS.md: '${releases}' names no released version and date")
+    endif()
+    dayepoch("${CMAKE_MATCH_1}" seconds)
+    set(${result} "${seconds}" PARENT_SCOPE)
 endfunction()
 
 function(debianchangelog news output maintainer)

@@ -2,12 +2,17 @@
 # finds those of a native one: from the symbols files of the runtime
 # packages that hold the libraries it needs.  Those packages are not
 # installed for another architecture, so they are downloaded as Debian
-# serves them today, with apt's own state kept in the build folder.
+# serves them today, with apt's own state kept in the build folder.  apt's
+# package index, of every architecture that a .deb is cross-built for here,
+# is kept in the folder INDEX, which every such build shares: once there,
+# an update fetches only what changed since.
 #
-#   cmake -Dprogram=P -Darch=ARCH -Dtriplet=T -Dreadelf=R -Dwork=DIR -Dout=FILE -P crossdepends.cmake
+#   cmake -Dprogram=P -Darch=ARCH -Dtriplet=T -Dreadelf=R -Dwork=DIR -Dindex=INDEX -Dout=FILE
+#         -P crossdepends.cmake
 #
 # writes the Depends field's value to FILE.
-foreach(name program arch triplet readelf work out)
+set(architectures arm64 armhf)
+foreach(name program arch triplet readelf work index out)
     if(NOT DEFINED ${name})
         message(FATAL_ERROR "crossdepends.cmake: -D${name}= is missing")
     endif()
@@ -34,10 +39,13 @@ endforeach()
 list(REMOVE_DUPLICATES packages)
 
 file(REMOVE_RECURSE "${work}")
-file(MAKE_DIRECTORY "${work}/lists/partial" "${work}/cache/archives/partial" "${work}/debs"
+file(MAKE_DIRECTORY "${index}/partial" "${work}/cache/archives/partial" "${work}/debs"
     "${work}/roots" "${work}/debian")
-set(apt apt-get -q -o "APT::Architecture=${arch}" -o "APT::Architectures::=${arch}"
-    -o "Dir::State::Lists=${work}/lists" -o "Dir::Cache=${work}/cache"
+set(apt apt-get -q -o "APT::Architecture=${arch}")
+foreach(architecture IN LISTS architectures)
+    list(APPEND apt -o "APT::Architectures::=${architecture}")
+endforeach()
+list(APPEND apt -o "Dir::State::Lists=${index}" -o "Dir::Cache=${work}/cache"
     -o Dir::State::status=/dev/null -o APT::Sandbox::User=root)
 execute_process(COMMAND ${apt} update OUTPUT_QUIET RESULT_VARIABLE failed)
 if(NOT failed)

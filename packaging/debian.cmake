@@ -13,11 +13,14 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "CC=${CMAKE_CXX_COMPILER}"
 
 # dpkg-buildflags gives Debian's flags for that architecture, hardening
 # among them; "+all" adds the immediate binding that Debian leaves to each
-# package.
+# package.  Its mapping of the build path is left out: dpkg gives none for
+# a path that holds a blank, which its flags, one string split at blanks,
+# could not carry whole; the program's own (CMakeLists.txt) takes its place.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
-        COMMAND "${CMAKE_COMMAND}" -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+        COMMAND "${CMAKE_COMMAND}" -E env
+            "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath"
             "CC=${CMAKE_CXX_COMPILER}" "${DPKG_ARCHITECTURE}" -a "${GRADETABLE_DEB_ARCH}"
             -c "${DPKG_BUILDFLAGS}" --get ${kind}
         WORKING_DIRECTORY "${top}"
@@ -45,11 +48,14 @@ target_link_libraries(gradetable PRIVATE "-Wl,--push-state,-Bstatic,-lstdc++,-lm
 # installed here, as a native one's do (CPack runs dpkg-shlibdeps): they are
 # read from its architecture's runtime packages once it is built.
 if(CMAKE_CROSSCOMPILING)
+    set(GRADETABLE_PACKAGE_INDEX "${CMAKE_CURRENT_BINARY_DIR}/packageindex" CACHE PATH
+        "The folder of apt's package index for the runtime packages, which cross builds may share")
     set(GRADETABLE_DEPENDS_FILE "${CMAKE_CURRENT_BINARY_DIR}/depends.txt")
     add_custom_command(OUTPUT "${GRADETABLE_DEPENDS_FILE}"
         COMMAND "${CMAKE_COMMAND}" "-Dprogram=$<TARGET_FILE:gradetable>"
             "-Darch=${GRADETABLE_DEB_ARCH}" "-Dtriplet=${GRADETABLE_TRIPLET}"
             "-Dreadelf=${CMAKE_READELF}" "-Dwork=${CMAKE_CURRENT_BINARY_DIR}/runtime"
+            "-Dindex=${GRADETABLE_PACKAGE_INDEX}"
             "-Dout=${GRADETABLE_DEPENDS_FILE}" -P "${CMAKE_CURRENT_SOURCE_DIR}/crossdepends.cmake"
         DEPENDS gradetable "${CMAKE_CURRENT_SOURCE_DIR}/crossdepends.cmake"
         VERBATIM)
@@ -60,6 +66,13 @@ endif()
 # not need.
 install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/gradetable\")")
+
+# The armhf package refuses to install on an ARMv6 processor, whose 32-bit
+# Raspberry Pi OS calls itself armhf too (armhf/preinst).
+if(GRADETABLE_DEB_ARCH STREQUAL "armhf")
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_SOURCE_DIR}/armhf/preinst")
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
 
 set(GRADETABLE_MAINTAINER "The gradetable developers <maintainer@gradetable.invalid>"
     CACHE STRING "The .deb's maintainer, as 'Name <address>': set a real contact when publishing")

@@ -26,9 +26,16 @@ namespace {
 
 #ifdef _WIN32
 const char program[] = "gradetable.exe";
-// The usual ways to ask a Windows program for help, read as --help up to
-// the "--" that ends the options; the help and its usage line show the first.
-const char* const windowshelp[] = {"/?", "-?", "/h", "/help"};
+// The usual Windows spellings of the options, read as the long option up
+// to the "--" that ends the options; the help and its usage line show the
+// first of each.
+struct windowsspelling {
+    const char* spelling;
+    const char* option;  // the long option it stands for
+};
+const windowsspelling windowsspellings[] = {
+    {"/?", "help"}, {"-?", "help"}, {"/h", "help"}, {"/help", "help"}, {"/version", "version"},
+};
 #else
 const char program[] = "gradetable";
 #endif
@@ -76,7 +83,9 @@ constexpr getopttables maketables()
 
 constexpr getopttables getopts = maketables();
 
-// What the help shows between its usage line and its list of options.
+// What the help shows between its usage line and its list of options: what
+// the program does, where its messages go and what its exit status says, in
+// the words of the system's own programs.
 const char helpbody[] =
     "Reads {input} in the current folder: {entries-word} entries, each a key number and\n"
     "{grades-word} grades. Shows the table completed with each entry's total and a row of\n"
@@ -85,9 +94,15 @@ const char helpbody[] =
     "reader goes on to another group of {fields-word} numbers, even where none is left: so\n"
     "{entries-word} lines that end with a line break show {markers-word}.\n"
     "\n"
+#ifdef _WIN32
+    "A note on an ignored argument is shown before the table, and a message on\n"
+    "each problem with the files after it, one line each. A message marked\n"
+    "\"note:\" explains and changes nothing. The error level (%ERRORLEVEL%):\n"
+#else
     "A note on an ignored argument comes on standard error before the table;\n"
     "problems with the files come there after it, one line each. A message\n"
     "marked \"note:\" explains and changes nothing. Exit status:\n"
+#endif
     "  0  a clean run: {entries-word} entries, lined up with the lines if one a line,\n"
     "     and the table was shown and saved\n"
     "  1  {input} had a problem; the table was still shown and saved\n"
@@ -105,8 +120,11 @@ std::vector<std::string> spellings(const choice& c)
 {
     std::vector<std::string> names;
 #ifdef _WIN32
-    if (c.code == helpcode)
-        names.emplace_back(windowshelp[0]);
+    for (const windowsspelling& w : windowsspellings)
+        if (std::strcmp(w.option, c.name) == 0) {
+            names.emplace_back(w.spelling);
+            break;
+        }
 #endif
     if (c.letter != 0)
         names.push_back(std::string("-") + c.letter);
@@ -145,7 +163,7 @@ std::string helptext()
 std::string helpcommand()
 {
 #ifdef _WIN32
-    return std::string(program) + " " + windowshelp[0];
+    return std::string(program) + " " + windowsspellings[0].spelling;
 #else
     return std::string(program) + " --" + helpname;
 #endif
@@ -177,16 +195,19 @@ char** utf8arguments(int& argc)
     return pointers.data();
 }
 
-void readwindowshelp(int argc, char** argv)
+void readwindowsspellings(int argc, char** argv)
 {
-    static std::string help = std::string("--") + helpname;
+    static std::string longs[std::size(windowsspellings)];
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-        for (const char* asking : windowshelp)
-            if (_stricmp(argv[i], asking) == 0)
-                argv[i] = &help[0];
+        for (std::size_t k = 0; k < std::size(windowsspellings); ++k)
+            if (_stricmp(argv[i], windowsspellings[k].spelling) == 0) {
+                longs[k] = std::string("--") + windowsspellings[k].option;
+                argv[i] = &longs[k][0];
+                break;
+            }
 }
 #else
-void readwindowshelp(int /*argc*/, char** /*argv*/)
+void readwindowsspellings(int /*argc*/, char** /*argv*/)
 {
 }
 #endif
@@ -198,7 +219,7 @@ void readwindowshelp(int /*argc*/, char** /*argv*/)
 // neither.
 int readoptions(int argc, char** argv)
 {
-    readwindowshelp(argc, argv);
+    readwindowsspellings(argc, argv);
     opterr = 0;
     int asked = 0;
     int c;

@@ -567,6 +567,10 @@ char* putdigits(char* out, bool negative, long long whole, int decimals)
 // but for its one rounding.
 char* putnumber(char* first, char* last, double value)
 {
+    // A NaN that the sums make (infinities of both signs) has the sign bit
+    // set on x86-64 and not on ARM: each is written as x86-64 writes it.
+    if (std::isnan(value))
+        return std::copy_n("-nan", 4, first);
     double size = std::fabs(value);
     if (size == 0)
         return putdigits(first, std::signbit(value), 0, 0);

@@ -2079,6 +2079,67 @@ TEST(documents, theReadmeQuotesOnlySentencesOfTheCatalogue)
             << "README.md quotes: " << message;
 }
 
+// The lines of each block of a Markdown file shown as text (```text).
+std::vector<std::vector<std::string>> textblocks(const std::filesystem::path& document)
+{
+    std::vector<std::vector<std::string>> blocks;
+    bool inside = false;
+    for (const std::string& line : linesof(document)) {
+        if (inside && line == "```")
+            inside = false;
+        else if (inside)
+            blocks.back().push_back(line);
+        else if (line == "```text") {
+            blocks.emplace_back();
+            inside = true;
+        }
+    }
+    return blocks;
+}
+
+// The lines indented by four blanks that follow a line, in a text such as
+// the Windows guide, without the blanks.
+std::vector<std::string> indentedafter(const std::vector<std::string>& lines,
+                                       const std::string& before)
+{
+    std::vector<std::string> shown;
+    auto at = std::find(lines.begin(), lines.end(), before);
+    if (at == lines.end())
+        return shown;
+    for (++at; at != lines.end() && (at->empty() || at->rfind("    ", 0) == 0); ++at) {
+        if (!at->empty())
+            shown.push_back(at->substr(4));
+        else if (!shown.empty())
+            break;
+    }
+    return shown;
+}
+
+// The README's example is examples/input.txt, which the case example runs,
+// and the table it shows next is the one that run shows; the Windows
+// guide's are the same, but for the blank that ends each row.
+TEST(documents, theReadmesExampleIsTheExampleAndItsTable)
+{
+    const std::vector<std::string> input = linesof(source / "examples/input.txt");
+    const std::vector<std::string> table = linesof(source / "tests/cases/example/stdout");
+    EXPECT_EQ(linesof(source / "tests/cases/example/files/input.txt"), input)
+        << "the case example does not run examples/input.txt";
+    const auto blocks = textblocks(source / "README.md");
+    auto shown = std::find(blocks.begin(), blocks.end(), input);
+    ASSERT_NE(shown, blocks.end()) << "README.md shows no block that is examples/input.txt";
+    ASSERT_NE(shown + 1, blocks.end()) << "README.md shows no table after its example";
+    EXPECT_EQ(shown[1], table) << "README.md's table is not the example's";
+    const std::vector<std::string> guide = linesof(source / "packaging/windows/USERGUIDE.txt.in");
+    EXPECT_EQ(indentedafter(guide, "The folder examples holds an input.txt to try it with:"), input)
+        << "the Windows guide's example is not examples/input.txt";
+    std::vector<std::string> trimmed(table.size());
+    std::transform(table.begin(), table.end(), trimmed.begin(), [](const std::string& row) {
+        return row.substr(0, row.find_last_not_of(' ') + 1);
+    });
+    EXPECT_EQ(indentedafter(guide, "From it, gradetable.exe makes this table:"), trimmed)
+        << "the Windows guide's table is not the example's";
+}
+
 // So that a sentence that no test shows, or a test's message that no
 // sentence makes, cannot go unnoticed.
 TEST(documents, everySentenceIsShownAndEveryMessageShownIsASentence)
@@ -2146,27 +2207,31 @@ std::vector<std::string> quotedmessages(const std::filesystem::path& document)
     return quoted;
 }
 
-// The commands that the guide and the README give for a command prompt
-// are the ones a case runs under Wine, from another drive, in a folder
-// whose name holds a blank.
-TEST(documents, theWindowsCommandsShownAreTheOnesACaseRuns)
+// The commands that the README gives for a command prompt, for the version
+// in VERSION, are the guide's; a case (guide-command-from-another-drive)
+// runs the guide's own, as the zip's USERGUIDE.txt gives them, under Wine
+// from another drive.
+TEST(documents, theReadmesWindowsCommandsAreTheGuides)
 {
-    std::set<std::string> run;
-    for (const std::string& line :
-         linesof(source / "tests/cases/guide-command-from-another-drive/shell"))
-        run.insert(line);
-    std::vector<std::string> shown;
+    const std::string version = linesof(source / "VERSION").at(0);
+    std::set<std::string> guide;
     for (const std::string& line : linesof(source / "packaging/windows/USERGUIDE.txt.in"))
         if (line.rfind("    cd /d ", 0) == 0 || line.rfind("    \"%USERPROFILE%", 0) == 0)
-            shown.push_back(line.substr(4));
+            guide.insert(line.substr(4));
+    EXPECT_EQ(guide.size(), 2U) << "the guide's commands were not found";
+    std::size_t shown = 0;
     for (const std::string& line : linesof(source / "README.md"))
-        if (line.rfind("  cd /d ", 0) == 0 || line.rfind("  \"%USERPROFILE%", 0) == 0)
-            shown.push_back(std::regex_replace(
-                std::regex_replace(line.substr(2), std::regex("VERSION"), "@PROJECT_VERSION@"),
-                std::regex("windows-x86_64"), "windows-@CMAKE_SYSTEM_PROCESSOR@"));
-    EXPECT_GE(shown.size(), 4U) << "the commands were not found";
-    for (const std::string& command : shown)
-        EXPECT_EQ(run.count(command), 1U) << command;
+        if (line.rfind("  cd /d ", 0) == 0 || line.rfind("  \"%USERPROFILE%", 0) == 0) {
+            ++shown;
+            std::string command = line.substr(2);
+            for (const auto& [from, to] :
+                 {std::pair<std::string, std::string>{version, "@PROJECT_VERSION@"},
+                  {"windows-x86_64", "windows-@CMAKE_SYSTEM_PROCESSOR@"}})
+                if (auto at = command.find(from); at != std::string::npos)
+                    command.replace(at, from.size(), to);
+            EXPECT_EQ(guide.count(command), 1U) << line;
+        }
+    EXPECT_EQ(shown, 2U) << "the README's commands were not found";
 }
 
 TEST(documents, theWindowsGuideQuotesOnlyMessagesThatAreShown)

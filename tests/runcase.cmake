@@ -24,7 +24,8 @@
 #               nobody reads; stderr is then empty
 #   shell       optional: a POSIX shell command run in the folder, which
 #               starts the program as "$@": to make a large input, set a
-#               limit with ulimit, or redirect standard output
+#               limit with ulimit, or redirect standard output; it finds
+#               cmake and cpack as $CMAKE and $CPACK
 #   needs       optional: what the case needs of the test run, one a line,
 #               which tests/CMakeLists.txt reads to leave it out where it
 #               cannot run: "posix-shell", "no-valgrind", "no-wine",
@@ -138,7 +139,8 @@ endif()
 # can reach.
 if(EXISTS "${case}/shell")
     file(READ "${case}/shell" shell)
-    execute_process(COMMAND sh -c "${shell}" sh ${command}
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env "CMAKE=${CMAKE_COMMAND}"
+            "CPACK=${CMAKE_CPACK_COMMAND}" sh -c "${shell}" sh ${command}
         WORKING_DIRECTORY "${work}/run"
         OUTPUT_VARIABLE stdout_text
         ERROR_VARIABLE stderr_text
