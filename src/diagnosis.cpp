@@ -1172,7 +1172,7 @@ bool tellwhole(const reading& pass, encoding kind, problems& found)
     problem p = aboutinput(message::utf16);
     if (kind == encoding::utf16) {
     } else if (pass.why == stop::readerror) {
-        p.kind = message::readfailed;
+        p.kind = pass.error == EISDIR ? message::inputisfolder : message::readfailed;
         p.error = pass.error;
     } else if (kind == encoding::utf16unmarked) {
         p = aboutinput(message::utf16unmarked, pass.at);
@@ -1272,36 +1272,92 @@ bool endstypedtwice(const std::string& name)
            core.compare(core.size() - twice.size(), twice.size(), twice) == 0;
 }
 
-// Of the names in the folder that were likely meant, the first in byte
-// order, so that the message does not depend on the order of the listing.
-// Only the names are read, never the files.
-#ifdef _WIN32
-std::string nearname()
+// How near a name comes to input.txt: 0 not at all; 1 it differs only in
+// letter case, blanks or the extension; 2 it starts as input.txt does and
+// is text of another name ("input (1).txt", "inputs.txt"); 3 a spreadsheet
+// or CSV text of such a name ("input.csv", "input.txt.xlsx").  The nearer
+// wins, and of names as near, the first in byte order, so that the message
+// does not depend on the order of the listing.
+int nearness(const std::string& name)
 {
+    if (meansinput(name))
+        return 1;
+    std::string core = lowercase(name);
+    auto ends = [&core](const char* extension) {
+        std::string_view e = extension;
+        return core.size() > e.size() && core.compare(core.size() - e.size(), e.size(), e) == 0;
+    };
+    if (core.compare(0, 5, "input") != 0 || name == inputname)
+        return 0;
+    if (ends(".txt"))
+        return 2;
+    return ends(".csv") || ends(".xlsx") || ends(".xls") || ends(".ods") ? 3 : 0;
+}
+
+struct candidate {
+    std::string name;
+    int rank = 0;
+};
+
+void consider(candidate& best, const std::string& name, int rank)
+{
+    if (rank != 0 &&
+        (best.rank == 0 || rank < best.rank || (rank == best.rank && name < best.name)))
+        best = {name, rank};
+}
+
+// The nearest name in the folder, and else a folder in it that holds
+// input.txt, ranked last.  Only names are read, and whether
+// a folder's input.txt is there, never a file.
+#ifdef _WIN32
+const char folderseparator[] = "\\";
+
+bool holdsinput(const std::string& folder)
+{
+    DWORD attributes =
+        GetFileAttributesW(wide((folder + folderseparator + inputname).c_str()).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+candidate nearname()
+{
+    candidate best;
     WIN32_FIND_DATAW found;
     HANDLE listing = FindFirstFileW(L"*", &found);
     if (listing == INVALID_HANDLE_VALUE)
-        return "";
-    std::string best;
+        return best;
     do {
         std::string name = utf8(found.cFileName);
-        if (meansinput(name) && (best.empty() || name < best))
-            best = name;
+        bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!folder)
+            consider(best, name, nearness(name));
+        else if (name != "." && name != ".." && holdsinput(name))
+            consider(best, name, 4);
     } while (FindNextFileW(listing, &found) != 0);
     FindClose(listing);
     return best;
 }
 #else
-std::string nearname()
+const char folderseparator[] = "/";
+
+bool holdsinput(const std::string& folder)
 {
+    struct stat info {};
+    return stat((folder + folderseparator + inputname).c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+candidate nearname()
+{
+    candidate best;
     DIR* dir = opendir(".");
     if (dir == nullptr)
-        return "";
-    std::string best;
+        return best;
     while (const dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        if (meansinput(name) && (best.empty() || name < best))
-            best = name;
+        consider(best, name, nearness(name));
+        if (nearness(name) == 0 && name != "." && name != ".." && holdsinput(name))
+            consider(best, name, 4);
     }
     closedir(dir);
     return best;
@@ -1333,10 +1389,21 @@ bool inprogramfolder()
 
 // Where input.txt was looked for, and the name that was likely meant.  A
 // folder whose name cannot be had was removed, and lists no name.
+// Whether input.txt is a folder, which Windows refuses to open as a file.
+bool inputisfolder()
+{
+    struct stat info {};
+    return stat(inputname, &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR;
+}
+
 problem openproblem(int error)
 {
     problem p = aboutinput(message::cannotopen);
     p.error = error;
+    if (error != ENOENT && inputisfolder()) {
+        p.kind = message::inputisfolder;
+        return p;
+    }
     p.typed = error == ENOENT ? linktarget(inputname) : "";
     if (!p.typed.empty()) {
         p.kind = message::inputdanglinglink;
@@ -1345,11 +1412,17 @@ problem openproblem(int error)
     p.folder = workingfolder();
     if (p.folder.empty())
         return p;
-    p.typed = error == ENOENT ? nearname() : "";
-    p.kind = !p.typed.empty()
-                 ? (endstypedtwice(p.typed) ? message::nearnametyped : message::nearname)
-             : inprogramfolder() ? message::cannotopeninprogramfolder
-                                 : message::cannotopenin;
+    candidate likely = error == ENOENT ? nearname() : candidate{};
+    p.typed = likely.name;
+    static const message nearkinds[] = {message::cannotopenin, message::nearname, message::nearname,
+                                        message::nearsheet, message::insubfolder};
+    p.kind = nearkinds[likely.rank];
+    if (likely.rank == 1 && endstypedtwice(likely.name))
+        p.kind = message::nearnametyped;
+    else if (likely.rank == 3 && lowercase(likely.name).rfind(".csv") == likely.name.size() - 4)
+        p.kind = message::nearcsv;
+    else if (likely.rank == 0 && inprogramfolder())
+        p.kind = message::cannotopeninprogramfolder;
     return p;
 }
 
@@ -1370,6 +1443,16 @@ bool namesfile(const char* arg)
 #endif
 
 }  // namespace
+
+void checksums(const table& grades, problems& found)
+{
+    bool finite = true;
+    for (const auto& row : grades)
+        finite = finite && std::all_of(std::begin(row), std::end(row),
+                                       [](double v) { return std::isfinite(v); });
+    if (!finite)
+        found.push_back(aboutinput(message::overflow));
+}
 
 void cannotopen(int error, problems& found)
 {
@@ -1417,6 +1500,14 @@ constexpr sentence catalogue[] = {
                         "rename it to {input}"},
     {message::nearnametyped, "{input}: cannot open: {REASON} (in {FOLDER}); rename '{NAME}' to "
                              "{input} (Windows hides the {extension} at its end)"},
+    {message::nearcsv, "{input}: cannot open: {REASON} (in {FOLDER}); save '{NAME}' as text "
+                       "separated by tabs or blanks, named {input}"},
+    {message::nearsheet, "{input}: cannot open: {REASON} (in {FOLDER}); save the sheet '{NAME}' as "
+                         "Text (Tab delimited), named {input}"},
+    {message::insubfolder, "{input}: cannot open: {REASON} (in {FOLDER}); the folder '{NAME}' in "
+                           "it holds {input}: run gradetable there"},
+    {message::inputisfolder,
+     "{input}: is a folder, not a file: rename or remove it, and save the grades as {input}"},
     {message::readfailed, "{input}: read error: {REASON}"},
     {message::utf16, "{input}: saved as Unicode (UTF-16), which holds no number to read: save it "
                      "as UTF-8 or ANSI text"},
@@ -1493,6 +1584,8 @@ constexpr sentence catalogue[] = {
     {message::stoppedafter,
      "{input}:{L}:{C}: reading stopped after this number, so every number after it counts as 0"},
     {message::nothingread, "{input}: nothing was read, so every number counts as 0"},
+    {message::overflow, "{input}: the numbers are too large to add up, so the table shows inf or "
+                        "nan: write smaller ones"},
     {message::cannotcreate, "{output}: cannot create: {REASON}; the table was not saved"},
     {message::cannotopenoutput,
      "{output}: cannot open for writing: {REASON}; the table was not saved"},

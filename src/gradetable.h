@@ -38,6 +38,10 @@ enum class message {
     inputdanglinglink,
     nearname,
     nearnametyped,
+    nearcsv,
+    nearsheet,
+    insubfolder,
+    inputisfolder,
     readfailed,
     utf16,
     utf16unmarked,
@@ -80,6 +84,7 @@ enum class message {
     stopped,
     stoppedafter,
     nothingread,
+    overflow,
     cannotcreate,
     cannotopenoutput,
     outputlocked,
@@ -185,6 +190,9 @@ void writefile(const tabletext& text, const fileid& input, problems& found);
 // what it kept and from input.txt read again.  Where infile cannot be read
 // again (a pipe), only what the pass kept.  Nothing when the pass was clean.
 void diagnose(std::FILE* infile, const reading& pass, const table& grades, problems& found);
+// Sums that overflow, from numbers too large to add up: inf or nan in the
+// table.
+void checksums(const table& grades, problems& found);
 // Why input.txt could not be opened, and the name likely meant.
 void cannotopen(int error, problems& found);
 // The note on an argument that is ignored; one that names a file says

@@ -363,6 +363,7 @@ int run(int argc, char** argv)
     table grades{};
     fileid input = readfile(grades, found);
     calculate(grades);
+    checksums(grades, found);
     tabletext text = textof(grades);
     display(text, found);
     writefile(text, input, found);

@@ -1411,7 +1411,8 @@ TEST(readerror, isReportedNotTakenForTheEnd)
     readback got = readfailing(infile, grades);
     EXPECT_EQ(got.markers, "");
     ASSERT_EQ(got.found.size(), 2U);
-    EXPECT_EQ(messagetext(got.found[0]), "input.txt: read error: Is a directory");
+    EXPECT_EQ(messagetext(got.found[0]), "input.txt: is a folder, not a file: rename or remove it, "
+                                         "and save the grades as input.txt");
     EXPECT_EQ(got.found[1].kind, message::nothingread);
 }
 #endif
@@ -1718,6 +1719,35 @@ const messagecase messagecases[] = {
           }),
      "input.txt: cannot open: No such file or directory (in /g); rename 'input.txt.txt' to "
      "input.txt (Windows hides the .txt at its end)"},
+    {"a near name of csv text",
+     made(message::nearcsv,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = "/g";
+              p.typed = "input.csv";
+          }),
+     "input.txt: cannot open: No such file or directory (in /g); save 'input.csv' as text "
+     "separated by tabs or blanks, named input.txt"},
+    {"a near name of a spreadsheet",
+     made(message::nearsheet,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = "/g";
+              p.typed = "input.xlsx";
+          }),
+     "input.txt: cannot open: No such file or directory (in /g); save the sheet 'input.xlsx' as "
+     "Text (Tab delimited), named input.txt"},
+    {"input.txt one folder down",
+     made(message::insubfolder,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.folder = "/g";
+              p.typed = "grades";
+          }),
+     "input.txt: cannot open: No such file or directory (in /g); the folder 'grades' in it holds "
+     "input.txt: run gradetable there"},
+    {"input.txt a folder", made(message::inputisfolder, [](problem& p) { p.error = EISDIR; }),
+     "input.txt: is a folder, not a file: rename or remove it, and save the grades as input.txt"},
     {"a read error", made(message::readfailed, [](problem& p) { p.error = EIO; }),
      "input.txt: read error: Input/output error"},
     {"utf-16", made(message::utf16, [](problem&) {}),
@@ -1803,8 +1833,8 @@ const messagecase messagecases[] = {
             "\xc2\xa0", 1),
      R"(input.txt:1:3: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a no-break space; type an ordinary space)"},
     {"an exponent with no digits", word(message::emptyexponent, 1, 3, "90e"),
-     "input.txt:1:3: '90e' is not a number: an 'e' starts a power of ten, as in 9e1, "
-     "and none follows"},
+     "input.txt:1:3: '90e' is not a number: an 'e' starts a power of ten, as in 9e1, and none "
+     "follows"},
     {"a character stuck to a number", marked(message::notanumberafter, "8O", "O", 1),
      "input.txt:1:3: '8O' is not a number: 'O' is stuck to 8; write each number alone"},
     {"four numbers name three and count the last",
@@ -1878,6 +1908,9 @@ const messagecase messagecases[] = {
      "input.txt:1:5: reading stopped after this number, so every number after it counts as 0"},
     {"nothing read", made(message::nothingread, [](problem&) {}),
      "input.txt: nothing was read, so every number counts as 0"},
+    {"sums too large", made(message::overflow, [](problem&) {}),
+     "input.txt: the numbers are too large to add up, so the table shows inf or nan: write smaller "
+     "ones"},
     {"a reason from the system", made(message::cannotcreate, [](problem& p) { p.error = EPERM; }),
      "output.txt: cannot create: Operation not permitted; the table was not saved"},
     {"no errno is an unknown error", made(message::cannotcreate, [](problem&) {}),
@@ -1895,9 +1928,10 @@ const messagecase messagecases[] = {
           }),
      "output.txt: cannot save the table: No such file or directory (a symbolic link to "
      "'gone/output.txt', which does not exist)"},
-    {"output.txt a link loop", made(message::linkloop, [](problem& p) { p.error = ELOOP; }),
-     "output.txt: cannot save the table: Too many levels of symbolic links (a symbolic link "
-     "through too many links, or a loop)"},
+    // ELOOP has no text of its own on Windows, where no such link is made.
+    {"output.txt a link loop", made(message::linkloop, [](problem& p) { p.error = EIO; }),
+     "output.txt: cannot save the table: Input/output error (a symbolic link through too many "
+     "links, or a loop)"},
     {"output.txt is input.txt", made(message::outputisinput, [](problem&) {}),
      "output.txt: is input.txt itself (a link); the table was not saved, so that input.txt is "
      "kept"},
