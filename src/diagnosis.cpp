@@ -595,28 +595,24 @@ bool stoppedinside(const reading& pass)
     return (pass.why == stop::word || pass.why == stop::toolarge) && pass.stored < entrynumbers;
 }
 
-// A key that does not read back from the digits the table shows may look
-// like another.
-bool showswhole(double value)
+// The first number stored in an entry that the table does not show whole,
+// or -1: a key so shown may look like another, and a grade is not the one
+// typed.
+int unshown(const reading& pass, const table& grades)
 {
-    std::string text = numbertext(value);
-    return valueof(text) == value;
-}
-
-// The first key stored that the table does not show whole, or -1.
-int unshownkey(const reading& pass, const table& grades)
-{
-    for (int e = 0; e < entries && e * fields < pass.stored; ++e)
-        if (!showswhole(grades[e][0]))
-            return e;
+    for (int i = 0; i < std::min(pass.stored, entrynumbers); ++i)
+        if (!writtenwhole(grades[i / fields][i % fields]))
+            return i;
     return -1;
 }
 
-// Whether the pass left anything to say.
-bool clean(const reading& pass, const table& grades)
+// Whether the pass met a problem, beyond a number the table rounds: five
+// entries, apart, lined up with the lines if one a line, and nothing after
+// them is all it may have read.
+bool problemmet(const reading& pass)
 {
-    return pass.why == stop::end && pass.stored == entrynumbers && pass.joined < 0 &&
-           !shifted(layoutof(pass, true)) && unshownkey(pass, grades) < 0;
+    return pass.why != stop::end || pass.stored != entrynumbers || pass.joined >= 0 ||
+           shifted(layoutof(pass, true));
 }
 
 // The number that stands at a spot, as typed.
@@ -1131,20 +1127,19 @@ bool digitsafter(std::FILE* file, spot ctrlz)
     return false;
 }
 
-// The note on a key the table rounds; none where the key cannot be read
-// again to quote it.
-void tellkey(std::FILE* file, const reading& pass, const table& grades, problems& found)
+// The note on a key or a grade the table rounds; none where it cannot be
+// read again to quote it.
+void tellnote(std::FILE* file, const reading& pass, const table& grades, problems& found)
 {
-    int entry = unshownkey(pass, grades);
-    if (entry < 0)
+    int number = unshown(pass, grades);
+    if (number < 0)
         return;
-    int key = entry * fields;  // the key's number among those stored
-    spot at = pass.numbers[key];
-    problem p = aboutinput(message::keynote, at);
+    spot at = pass.numbers[number];
+    problem p = aboutinput(number % fields == 0 ? message::keynote : message::gradenote, at);
     p.status = cleanrun;
     window w = readagain(file, at.offset, at.line, at.offset - at.column + 1);
     settyped(p, numbertextat(w));
-    p.value = grades[entry][0];
+    p.value = grades[number / fields][number % fields];
     if (!p.typed.empty())
         found.push_back(p);
 }
@@ -1190,7 +1185,11 @@ bool tellwhole(const reading& pass, encoding kind, problems& found)
 
 void diagnose(std::FILE* infile, const reading& pass, const table& grades, problems& found)
 {
-    if (clean(pass, grades) || tellwhole(pass, savedas(infile), found))
+    if (!problemmet(pass)) {
+        tellnote(infile, pass, grades, found);
+        return;
+    }
+    if (tellwhole(pass, savedas(infile), found))
         return;
     layout lines = layoutof(pass, readall(pass));
     if (shifted(lines))
@@ -1201,7 +1200,7 @@ void diagnose(std::FILE* infile, const reading& pass, const table& grades, probl
         tellstop(infile, pass, grades, found);
     if (!stoppedinside(pass))
         tellcounts(infile, pass, found);
-    tellkey(infile, pass, grades, found);
+    tellnote(infile, pass, grades, found);
     tellclosing(pass, found);
 }
 
@@ -1579,6 +1578,8 @@ constexpr sentence catalogue[] = {
                      "to read the numbers after it"},
     {message::keynote, "{input}:{L}:{C}: note: the key '{KEY}' shows as {SHOWN}: the table shows "
                        "{precision-word} significant digits"},
+    {message::gradenote, "{input}:{L}:{C}: note: the grade '{WORD}' shows as {SHOWN}: the table "
+                         "shows {precision-word} significant digits"},
     {message::stopped,
      "{input}:{L}:{C}: reading stopped here, so every number from here on counts as 0"},
     {message::stoppedafter,

@@ -565,6 +565,28 @@ char* putdigits(char* out, bool negative, long long whole, int decimals)
 // trailing zeros; in the range that %g writes without an exponent, every
 // value is a normal double, and the division that reads it back is exact
 // but for its one rounding.
+// The fewest decimals of a decimal of at most precision significant
+// digits that a size between 0.0001 and a million reads back from, and its
+// digits; -1 where none does.
+int exactdecimals(double size, long long& digits)
+{
+    if (!(size >= 1e-4 && size < tenpower(precision)))
+        return -1;
+    double scale = 1;
+    for (int decimals = 0;; ++decimals, scale *= 10) {
+        double scaled = size * scale;
+        if (scaled >= tenpower(precision))
+            return -1;
+        // The nearest integer, without the C maths library: below 2 to
+        // the 52nd, where doubles are a unit apart, adding that and
+        // taking it away again rounds to an integer, once.
+        constexpr double units = 4503599627370496.0;
+        digits = static_cast<long long>(scaled + units - units);
+        if (static_cast<double>(digits) / scale == size)
+            return decimals;
+    }
+}
+
 char* putnumber(char* first, char* last, double value)
 {
     // A NaN that the sums make (infinities of both signs) has the sign bit
@@ -574,21 +596,10 @@ char* putnumber(char* first, char* last, double value)
     double size = std::fabs(value);
     if (size == 0)
         return putdigits(first, std::signbit(value), 0, 0);
-    if (size >= 1e-4 && size < tenpower(precision)) {
-        double scale = 1;
-        for (int decimals = 0;; ++decimals, scale *= 10) {
-            double scaled = size * scale;
-            if (scaled >= tenpower(precision))
-                break;
-            // The nearest integer, without the C maths library: below 2 to
-            // the 52nd, where doubles are a unit apart, adding that and
-            // taking it away again rounds to an integer, once.
-            constexpr double units = 4503599627370496.0;
-            auto digits = static_cast<long long>(scaled + units - units);
-            if (static_cast<double>(digits) / scale == size)
-                return putdigits(first, value < 0, digits, decimals);
-        }
-    }
+    long long digits = 0;
+    int decimals = exactdecimals(size, digits);
+    if (decimals >= 0)
+        return putdigits(first, value < 0, digits, decimals);
     return std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
 }
 
@@ -617,6 +628,18 @@ std::wstring wide(const char* text)
     return units;
 }
 #endif
+
+bool writtenwhole(double value)
+{
+    long long digits = 0;
+    if (value == 0 || exactdecimals(std::fabs(value), digits) >= 0)
+        return true;
+    char text[numberwidth];
+    char* end = putnumber(text, text + sizeof text, value);
+    double back = 0;
+    std::from_chars(text, end, back);
+    return back == value;
+}
 
 std::string numbertext(double value)
 {

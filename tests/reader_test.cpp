@@ -139,10 +139,13 @@ std::string utf16(const std::string& text, bool littleendian)
 
 // A number far longer than the digits the reader keeps, as the first grade
 // of the only entry: it must hold what converting the whole text gives.
-readcase longnumber(const char* name, const std::string& text, double value)
+readcase longnumber(const char* name, const std::string& text, double value, bool rounded = false)
 {
-    return {
+    readcase c{
         name, "1 " + text + " 3 4 5\n", 2, {{1, value, 3, 4, 5}}, {{message::fewentries, 0, 0}}};
+    if (rounded)
+        c.problems.emplace_back(message::gradenote, 1, 3);  // the table shows six digits of it
+    return c;
 }
 
 // The same, too large: it stops reading at once.  shown is the line
@@ -782,11 +785,21 @@ const readcase readcases[] = {
       {0.00012345, 1, 1, 1, 1},
       {1e300, 1, 1, 1, 1}},
      {}},
-    {"a grade that does not show whole gets no note",
+    {"a grade that does not show whole gets a note",
      "1 1234567 1 1 1\n2 1 1 1 1\n3 1 1 1 1\n4 1 1 1 1\n5 1 1 1 1\n",
      6,
      {{1, 1234567, 1, 1, 1}, {2, 1, 1, 1, 1}, {3, 1, 1, 1, 1}, {4, 1, 1, 1, 1}, {5, 1, 1, 1, 1}},
-     {}},
+     {{message::gradenote, 1, 3,
+       "input.txt:1:3: note: the grade '1234567' shows as 1.23457e+06: the table shows six "
+       "significant "
+       "digits"}},
+     cleanrun},
+    {"a grade of a million shows whole",
+     "1 1000000 1 1 1\n2 1 1 1 1\n3 1 1 1 1\n4 1 1 1 1\n5 1 1 1 1\n",
+     6,
+     {{1, 1000000, 1, 1, 1}, {2, 1, 1, 1, 1}, {3, 1, 1, 1, 1}, {4, 1, 1, 1, 1}, {5, 1, 1, 1, 1}},
+     {},
+     cleanrun},
     {"utf-16 little-endian without a byte order mark",
      utf16("1 90\n", true),
      1,
@@ -1184,18 +1197,18 @@ const readcase readcases[] = {
       {message::stopped, 1, 6}}},
 #endif
     longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
-               9007199254740992.0),
+               9007199254740992.0, true),
     longnumber("2 to the 53 plus 1 then zeros and a 1 rounds up", "9007199254740993." + zeros + "1",
-               9007199254740994.0),
+               9007199254740994.0, true),
     longnumber("dropped integer digits count in the exponent",
-               "9007199254740993" + zeros + "1e-1001", 9007199254740994.0),
+               "9007199254740993" + zeros + "1e-1001", 9007199254740994.0, true),
     longnumber("halfway below the least denormal ties to 0",
                leasthalfway + std::string(100, '0') + "e-1175", 0.0),
     longnumber("just above that halfway is the least denormal",
                leasthalfway + std::string(100, '0') + "1e-1176",
                std::numeric_limits<double>::denorm_min()),
     longnumber("just below halfway to 2 to the 1024 is the largest double", belowlargesthalfway,
-               largest),
+               largest, true),
     outofrange("halfway to 2 to the 1024 is out of range", largesthalfway + "." + zeros,
                "input.txt:1:1: '179769313486231580793728...' is out of range: it counts as "
                "1.79769e+308"),
@@ -1267,7 +1280,8 @@ TEST_P(reader, storesMarksAndReports)
     for (const problem& p : got.found) {
         found.push_back(placed(p.kind, p.line, p.column));
         std::string text = messagetext(p);
-        EXPECT_EQ(p.status, c.status) << text;
+        bool note = p.kind == message::keynote || p.kind == message::gradenote;
+        EXPECT_EQ(p.status, note ? cleanrun : c.status) << text;
         EXPECT_TRUE(std::regex_match(text, pattern(listedtext(p.kind))))
             << "a fact is missing: " << text;
     }

@@ -23,6 +23,7 @@ struct numbercase {
     const char* name;
     double value;
     const char* text;
+    bool whole = true;  // the text reads back as the value
 };
 
 const numbercase numbercases[] = {
@@ -31,26 +32,26 @@ const numbercase numbercases[] = {
     {"integer", 300, "300"},
     {"fraction", 85.5, "85.5"},
     {"two fraction digits", 175.75, "175.75"},
-    {"six significant digits", 250.0 / 3, "83.3333"},
+    {"six significant digits", 250.0 / 3, "83.3333", false},
     {"smallest plain", 0.0001, "0.0001"},
     {"below it takes the exponent", 0.00001, "1e-05"},
     {"largest plain", 123456, "123456"},
-    {"rounding up to a million takes the exponent", 999999.5, "1e+06"},
+    {"rounding up to a million takes the exponent", 999999.5, "1e+06", false},
     {"million and a half", 1500000, "1.5e+06"},
-    {"largest double", std::numeric_limits<double>::max(), "1.79769e+308"},
+    {"largest double", std::numeric_limits<double>::max(), "1.79769e+308", false},
     {"negative", -273.15, "-273.15"},
     {"least denormal", 4.9e-324, "4.94066e-324"},
     {"infinity", std::numeric_limits<double>::infinity(), "inf"},
-    {"NaN as x86-64 makes it", -std::numeric_limits<double>::quiet_NaN(), "-nan"},
-    {"NaN as ARM makes it", std::numeric_limits<double>::quiet_NaN(), "-nan"},
-    {"a half that rounds to even", 123456.5, "123456"},
+    {"NaN as x86-64 makes it", -std::numeric_limits<double>::quiet_NaN(), "-nan", false},
+    {"NaN as ARM makes it", std::numeric_limits<double>::quiet_NaN(), "-nan", false},
+    {"a half that rounds to even", 123456.5, "123456", false},
     {"a million", 1e6, "1e+06"},
-    {"largest denormal", 2.2250738585072009e-308, "2.22507e-308"},
-    {"least normal", 2.2250738585072014e-308, "2.22507e-308"},
+    {"largest denormal", 2.2250738585072009e-308, "2.22507e-308", false},
+    {"least normal", 2.2250738585072014e-308, "2.22507e-308", false},
     {"negative with the exponent", -1e-5, "-1e-05"},
     {"a tenth", 0.1, "0.1"},
     {"one digit before the point", 9.5, "9.5"},
-    {"more digits than shown", 0.00012345678, "0.000123457"},
+    {"more digits than shown", 0.00012345678, "0.000123457", false},
 };
 
 void PrintTo(const numbercase& c, std::ostream* out)
@@ -64,6 +65,13 @@ TEST_P(notation, defaultNotationWithSixDigits)
 {
     const numbercase& c = GetParam();
     EXPECT_EQ(numbertext(c.value), c.text);
+}
+
+// Whether a key or a grade gets a note that the table rounds it.
+TEST_P(notation, writtenWholeWhereTheTextReadsBack)
+{
+    const numbercase& c = GetParam();
+    EXPECT_EQ(writtenwhole(c.value), c.whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, notation, testing::ValuesIn(numbercases), rowname<numbercase>);
