@@ -1159,6 +1159,72 @@ void tellclosing(const reading& pass, problems& found)
             pass.why == stop::toolarge ? message::stoppedafter : message::stopped, pass.at));
 }
 
+// The first lines of the file that hold anything, as many as the table
+// has rows and one more: the numbers of each, as extraction reads them, and
+// whether it ends in a blank, as the table's text does.
+struct shapeline {
+    int numbers = 0;
+    double values[columns]{};
+    bool words = false;  // it holds a word that is no number
+    bool trailingblank = false;
+};
+
+int firstlines(std::FILE* file, shapeline (&lines)[rows + 1])
+{
+    window w = readagain(file, 0, 1, 0);
+    std::size_t i = skipspace(w, 0, true);
+    if (has(w, 2) && bytes(w, 0, 3) == "\xEF\xBB\xBF")
+        i = skipspace(w, 3, true);
+    int count = 0;
+    while (count <= rows && has(w, i)) {
+        shapeline& l = lines[count++];
+        for (long long line = w.line; has(w, i) && w.line == line;) {
+            std::size_t end = wordend(w, i);
+            wordread r = readword(bytes(w, i, end));
+            l.words = l.words || r.rest != end - i;
+            for (int k = 0; k < r.numbers && l.numbers < columns; ++k)
+                l.values[l.numbers++] = k < listedvalues ? r.values[k] : 0;
+            l.trailingblank = has(w, end) && spacebyte(byteat(w, end)) && byteat(w, end) != '\n';
+            i = skipspace(w, end, true);
+        }
+    }
+    return count;
+}
+
+// A line of an entry and its total: six numbers, the last the sum of the
+// four grades, as the calculation adds them, give or take a rounding of
+// what was typed.
+bool withtotal(const shapeline& l)
+{
+    if (l.words || l.numbers != columns)
+        return false;
+    double total = 0;
+    for (int k = 1; k < totalcolumn; ++k)
+        total += l.values[k];
+    return std::fabs(total - l.values[totalcolumn]) <= 0.01 * std::max(1.0, std::fabs(total));
+}
+
+// The shape of the whole file, judged before any line of it: the table
+// that gradetable saved, six lines of six numbers each followed by a blank
+// and the last line's key 0; or entries with their totals, on every line
+// but one at most.  Either is said once, and is all there is to say.
+bool tellshape(std::FILE* file, problems& found)
+{
+    shapeline lines[rows + 1];
+    int count = firstlines(file, lines);
+    bool table = count == rows && lines[summaryrow].values[0] == 0;
+    for (int r = 0; r < count && table; ++r)
+        table = !lines[r].words && lines[r].numbers == columns && lines[r].trailingblank;
+    int totals = 0;
+    for (int r = 0; r < std::min(count, entries); ++r)
+        totals += withtotal(lines[r]) ? 1 : 0;
+    if (table)
+        found.push_back(aboutinput(message::owntable));
+    else if (totals >= 2 && totals >= std::min(count, entries) - 1)
+        found.push_back(aboutinput(message::totalcolumn));
+    return table || (totals >= 2 && totals >= std::min(count, entries) - 1);
+}
+
 // What the file is as a whole, where that is all there is to say: a file
 // saved as UTF-16 (reading stops at its first NUL, after at most one
 // digit), a failed read, a document of another program.
@@ -1189,7 +1255,7 @@ void diagnose(std::FILE* infile, const reading& pass, const table& grades, probl
         tellnote(infile, pass, grades, found);
         return;
     }
-    if (tellwhole(pass, savedas(infile), found))
+    if (tellwhole(pass, savedas(infile), found) || tellshape(infile, found))
         return;
     layout lines = layoutof(pass, readall(pass));
     if (shifted(lines))
@@ -1522,6 +1588,10 @@ constexpr sentence catalogue[] = {
      "{input}: a WordPad or Word document (RTF), not text: in WordPad, save it as a Text Document"},
     {message::htmlfile, "{input}: a web page (HTML), not text: copy the numbers into Notepad and "
                         "save them as {input}"},
+    {message::owntable, "{input}: looks like the table gradetable saves ({output}), not the "
+                        "grades: put the grades in it"},
+    {message::totalcolumn, "{input}: every line holds {columns} numbers, the last a total: delete "
+                           "it, since gradetable adds the totals"},
     {message::lineshifts, "{input}:{L}: this line holds {N numbers}, not {fields}, so the numbers "
                           "of {ENTRIES} come from other lines"},
     {message::joined, "{input}:{L}:{C}: '{WORD}' is read as {N numbers}, {NUMBERS}: put a blank "
@@ -1671,6 +1741,7 @@ const buildword buildwords[] = {
     {"entries-word", [] { return numberword(entries); }},
     {"last-entry", [] { return ordinal(entries); }},
     {"fields", [] { return std::to_string(fields); }},
+    {"columns", [] { return std::to_string(columns); }},
     {"fields-word", [] { return numberword(fields); }},
     {"grades-word", [] { return numberword(fields - 1); }},
     {"precision-word", [] { return numberword(precision); }},

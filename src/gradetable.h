@@ -50,6 +50,8 @@ enum class message {
     pdffile,
     rtffile,
     htmlfile,
+    owntable,
+    totalcolumn,
     lineshifts,
     joined,
     spaceword,

@@ -1146,6 +1146,50 @@ const readcase readcases[] = {
      1,
      {{1}},
      {{message::wordforgrade, 1, 3}, {message::notlooked, 10001, 0}, {message::stopped, 1, 3}}},
+    // The shape of the whole file is said once, before any line of it.
+    {"last run's table copied to input.txt",
+     "1 90 80 70 60 300 \n2 85 75 65 55 280 \n3 100 90 80 70 340 \n4 70 60 50 40 220 \n"
+     "5 95 85 75 65 320 \n0 88 78 68 58 292 \n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {300, 2, 85, 75, 65},
+      {55, 280, 3, 100, 90},
+      {80, 70, 340, 4, 70},
+      {60, 50, 40, 220, 5},
+      {95, 85, 75, 65, 320}},
+     {{message::owntable, 0, 0}}},
+    {"a total typed at the end of every line",
+     "1 90 80 70 60 300\n2 85 75 65 55 280\n3 100 90 80 70 340\n4 70 60 50 40 220\n"
+     "5 95 85 75 65 320\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {300, 2, 85, 75, 65},
+      {55, 280, 3, 100, 90},
+      {80, 70, 340, 4, 70},
+      {60, 50, 40, 220, 5},
+      {95, 85, 75, 65, 320}},
+     {{message::totalcolumn, 0, 0}}},
+    {"a total on every line but one",
+     "1 90 80 70 60 300\n2 85 75 65 55 280\n3 100 90 80 70 340\n4 70 60 50 40\n"
+     "5 95 85 75 65 320\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {300, 2, 85, 75, 65},
+      {55, 280, 3, 100, 90},
+      {80, 70, 340, 4, 70},
+      {60, 50, 40, 5, 95},
+      {85, 75, 65, 320}},
+     {{message::totalcolumn, 0, 0}}},
+    {"six numbers a line that are no totals are no total column",
+     "1 90 80 70 60 1\n2 85 75 65 55 2\n3 100 90 80 70 3\n4 70 60 50 40 4\n5 95 85 75 65 5\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {1, 2, 85, 75, 65},
+      {55, 2, 3, 100, 90},
+      {80, 70, 3, 4, 70},
+      {60, 50, 40, 4, 5},
+      {95, 85, 75, 65, 5}},
+     {{message::surplusentries, 5, 3}}},
     // What follows the heading is read again, however many blocks away.
     {"a heading line far above the numbers",
      "Nr Math English Art Music" + std::string(70000, '\n') + "1 90 80 70 60\n",
@@ -1756,10 +1800,10 @@ const messagecase messagecases[] = {
           [](problem& p) {
               p.error = ENOENT;
               p.folder = "/g";
-              p.typed = "grades";
+              p.typed = "grades/input.txt";
           }),
-     "input.txt: cannot open: No such file or directory (in /g); the folder 'grades' in it holds "
-     "input.txt: run gradetable there"},
+     "input.txt: cannot open: No such file or directory (in /g); the folder 'grades/input.txt' in "
+     "it holds input.txt: run gradetable there"},
     {"input.txt a folder", made(message::inputisfolder, [](problem& p) { p.error = EISDIR; }),
      "input.txt: is a folder, not a file: rename or remove it, and save the grades as input.txt"},
     {"a read error", made(message::readfailed, [](problem& p) { p.error = EIO; }),
@@ -1785,6 +1829,12 @@ const messagecase messagecases[] = {
     {"a web page", made(message::htmlfile, [](problem&) {}),
      "input.txt: a web page (HTML), not text: copy the numbers into Notepad and save them as "
      "input.txt"},
+    {"the table gradetable saves", made(message::owntable, [](problem&) {}),
+     "input.txt: looks like the table gradetable saves (output.txt), not the grades: put the "
+     "grades in it"},
+    {"a total on every line", made(message::totalcolumn, [](problem&) {}),
+     "input.txt: every line holds 6 numbers, the last a total: delete it, since gradetable adds "
+     "the totals"},
     {"a line that shifts one entry", shifted(1, 0x10),
      "input.txt:2: this line holds 1 number, not 5, so the numbers of entry 5 come from other "
      "lines"},
