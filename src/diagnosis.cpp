@@ -21,6 +21,8 @@
 #include <cwchar>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -47,8 +49,8 @@ constexpr std::size_t chunk = 4096;
 // it; where it cannot be had, the file is not read again.
 unsigned char* lookbytes()
 {
-    static auto* bytes = static_cast<unsigned char*>(std::malloc(lookedat));
-    return bytes;
+    static std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[lookedat]);
+    return bytes.get();
 }
 
 struct window {
