@@ -1660,10 +1660,14 @@ constexpr sentence catalogue[] = {
     {message::overflow, "{input}: the numbers are too large to add up, so the table shows inf or "
                         "nan: write smaller ones"},
     {message::cannotcreate, "{output}: cannot create: {REASON}; the table was not saved"},
+    {message::foldernotwritable, "{output}: cannot create: {REASON}; the table was not saved: run "
+                                 "gradetable in a folder of your own"},
     {message::cannotopenoutput,
      "{output}: cannot open for writing: {REASON}; the table was not saved"},
     {message::outputlocked, "{output}: cannot open for writing: {REASON}; the table was not saved: "
                             "close it or make it writable"},
+    {message::outputisfolder,
+     "{output}: is a folder, not a file: rename or remove it; the table was not saved"},
     {message::danglinglink, "{output}: cannot save the table: {REASON} (a symbolic link to "
                             "'{TARGET}', which does not exist)"},
     {message::linkloop, "{output}: cannot save the table: {REASON} (a symbolic link through too "

@@ -792,10 +792,22 @@ problem outputfailure(message kind, int error)
 
 // An output.txt that is there but refused: the refusals of a file that is
 // read-only or held by another program get the hint.
+bool refusedright(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
 message refusedkind(int error)
 {
-    bool locked = error == EACCES || error == EPERM || error == EROFS;
-    return locked ? message::outputlocked : message::cannotopenoutput;
+    return refusedright(error) ? message::outputlocked : message::cannotopenoutput;
+}
+
+// An output.txt that could not be made: in a folder that may not be
+// written, the user's own is the place to run in.
+problem notcreated(int error)
+{
+    return outputfailure(refusedright(error) ? message::foldernotwritable : message::cannotcreate,
+                         error);
 }
 
 #ifdef _WIN32
@@ -837,9 +849,9 @@ problem cannotwrite(int error)
 {
     struct stat existing {};
     if (stat(outputname, &existing) != 0)
-        return outputfailure(message::cannotcreate, error);
+        return notcreated(error);
     if ((existing.st_mode & S_IFMT) == S_IFDIR)  // which Windows refuses as Permission denied
-        return outputfailure(message::cannotopenoutput, error);
+        return outputfailure(message::outputisfolder, error);
     return outputfailure(refusedkind(error), error);
 }
 #else
@@ -938,9 +950,11 @@ problem cannotwrite(int error)
     struct stat link {};
     struct stat target {};
     if (lstat(outputname, &link) != 0)
-        return outputfailure(message::cannotcreate, error);
-    if (!S_ISLNK(link.st_mode) || stat(outputname, &target) == 0)
-        return outputfailure(refusedkind(error), error);
+        return notcreated(error);
+    if (!S_ISLNK(link.st_mode) || stat(outputname, &target) == 0) {
+        bool folder = S_ISDIR(S_ISLNK(link.st_mode) ? target.st_mode : link.st_mode);
+        return outputfailure(folder ? message::outputisfolder : refusedkind(error), error);
+    }
     if (errno == ELOOP)
         return outputfailure(message::linkloop, error);
     if (errno != ENOENT)

@@ -1979,11 +1979,17 @@ const messagecase messagecases[] = {
      "output.txt: cannot create: Operation not permitted; the table was not saved"},
     {"no errno is an unknown error", made(message::cannotcreate, [](problem&) {}),
      "output.txt: cannot create: unknown error; the table was not saved"},
+    {"a folder that may not be written",
+     made(message::foldernotwritable, [](problem& p) { p.error = EACCES; }),
+     "output.txt: cannot create: Permission denied; the table was not saved: run gradetable in a "
+     "folder of your own"},
     {"output.txt refused", made(message::cannotopenoutput, [](problem& p) { p.error = EISDIR; }),
      "output.txt: cannot open for writing: Is a directory; the table was not saved"},
     {"output.txt locked", made(message::outputlocked, [](problem& p) { p.error = EACCES; }),
      "output.txt: cannot open for writing: Permission denied; the table was not saved: close it or "
      "make it writable"},
+    {"output.txt a folder", made(message::outputisfolder, [](problem& p) { p.error = EISDIR; }),
+     "output.txt: is a folder, not a file: rename or remove it; the table was not saved"},
     {"output.txt a dangling link",
      made(message::danglinglink,
           [](problem& p) {
