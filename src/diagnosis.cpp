@@ -124,6 +124,11 @@ bool isdigitbyte(int c)
     return c >= '0' && c <= '9';
 }
 
+// What ends a line: LF, or CR alone in a file that has no LF, as old Mac
+// programs save text.  The reader counts lines by LF; where a file has none
+// the diagnosis counts them by CR, for every place it names.
+char linebreak = '\n';
+
 // White space of the classic locale, whatever the C library's locale says.
 bool spacebyte(int c)
 {
@@ -136,7 +141,7 @@ bool spacebyte(int c)
 std::size_t skipspace(window& w, std::size_t i, bool acrosslines)
 {
     while (has(w, i) && spacebyte(byteat(w, i))) {
-        if (byteat(w, i) == '\n') {
+        if (byteat(w, i) == linebreak) {
             if (!acrosslines)
                 break;
             ++w.line;
@@ -821,7 +826,7 @@ bool headingsabove(window& w, std::size_t after)
     std::size_t i = skipspace(w, after, false);
     bool words = false;
     bool allnumbers = true;
-    for (; has(w, i) && byteat(w, i) != '\n'; i = skipspace(w, i, false)) {
+    for (; has(w, i) && byteat(w, i) != linebreak; i = skipspace(w, i, false)) {
         std::size_t end = wordend(w, i);
         wordread r = readword(bytes(w, i, end));
         allnumbers = allnumbers && r.rest == end - i && !r.toolarge;
@@ -1015,7 +1020,7 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
     std::size_t last = wordend(w, first);
     tellline(t, stopproblem(w, first, last, firstonline, pass, grades));
     std::size_t next = last;
-    while (has(w, next) && byteat(w, next) != '\n')
+    while (has(w, next) && byteat(w, next) != linebreak)
         ++next;
     tellafter(w, skipspace(w, next, true), pass, t);
 }
@@ -1186,7 +1191,8 @@ int firstlines(std::FILE* file, shapeline (&lines)[rows + 1])
             l.words = l.words || r.rest != end - i;
             for (int k = 0; k < r.numbers && l.numbers < columns; ++k)
                 l.values[l.numbers++] = k < listedvalues ? r.values[k] : 0;
-            l.trailingblank = has(w, end) && spacebyte(byteat(w, end)) && byteat(w, end) != '\n';
+            l.trailingblank =
+                has(w, end) && spacebyte(byteat(w, end)) && byteat(w, end) != linebreak;
             i = skipspace(w, end, true);
         }
     }
@@ -1251,12 +1257,61 @@ bool tellwhole(const reading& pass, encoding kind, problems& found)
 
 }  // namespace
 
-void diagnose(std::FILE* infile, const reading& pass, const table& grades, problems& found)
+// Where the pass saw no LF and the file's first bytes hold a CR, the
+// pass's places counted again by CR: each spot's line and column from the
+// file's start, as far as the window goes.
+reading linesbycr(std::FILE* file, const reading& pass)
 {
-    if (!problemmet(pass)) {
-        tellnote(infile, pass, grades, found);
+    reading bycr = pass;
+    spot* spots[rows * fields + 3] = {&bycr.at, &bycr.after, &bycr.ctrlz};
+    int count = 3;
+    for (int i = 0; i < pass.stored; ++i)
+        spots[count++] = &bycr.numbers[i];
+    std::sort(spots, spots + count,
+              [](const spot* a, const spot* b) { return a->offset < b->offset; });
+    window w = readagain(file, 0, 1, 0);
+    long long line = 1;
+    long long linestart = has(w, 2) && bytes(w, 0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    std::size_t i = 0;
+    for (spot* const* next = spots; next != spots + count; ++next) {
+        spot* s = *next;
+        if (s->line == 0)
+            continue;  // no such place
+        for (; static_cast<long long>(i) < s->offset && has(w, i); ++i) {
+            if (byteat(w, i) == '\r') {
+                ++line;
+                linestart = static_cast<long long>(i) + 1;
+            }
+        }
+        if (static_cast<long long>(i) == s->offset)
+            *s = {line, s->offset - linestart + 1, s->offset};
+    }
+    return bycr;
+}
+
+// Whether the file ends its lines with CR alone: the pass saw no LF, and
+// its first bytes hold a CR and no LF.
+bool crlinesin(std::FILE* file, const reading& pass)
+{
+    bool oneline =
+        pass.at.line <= 1 && (pass.stored == 0 || pass.numbers[pass.stored - 1].line == 1);
+    window w = readagain(file, 0, 1, 0);
+    has(w, chunk - 1);
+    std::string_view head = bytes(w, 0, w.size);
+    return oneline && head.find('\r') != std::string_view::npos &&
+           head.find('\n') == std::string_view::npos;
+}
+
+void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found)
+{
+    linebreak = '\n';
+    if (!problemmet(kept)) {
+        tellnote(infile, kept, grades, found);
         return;
     }
+    bool crlines = crlinesin(infile, kept);
+    const reading pass = crlines ? linesbycr(infile, kept) : kept;
+    linebreak = crlines ? '\r' : '\n';
     if (tellwhole(pass, savedas(infile), found) || tellshape(infile, found))
         return;
     layout lines = layoutof(pass, readall(pass));
