@@ -49,8 +49,8 @@ constexpr std::size_t chunk = 4096;
 // it; where it cannot be had, the file is not read again.
 unsigned char* lookbytes()
 {
-    static std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[lookedat]);
-    return bytes.get();
+    static std::unique_ptr<unsigned char[]> made(new (std::nothrow) unsigned char[lookedat]);
+    return made.get();
 }
 
 struct window {
@@ -307,10 +307,10 @@ character firstcharacter(std::string_view text)
 {
     if (text.empty())
         return {};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    utf8char u = decodeutf8(bytes, text.size());
+    const auto* units = reinterpret_cast<const unsigned char*>(text.data());
+    utf8char u = decodeutf8(units, text.size());
     if (u.length == 0)
-        return {std::string(text.substr(0, 1)), ansicode(bytes[0])};
+        return {std::string(text.substr(0, 1)), ansicode(units[0])};
     return {std::string(text.substr(0, u.length)), u.code};
 }
 
@@ -371,10 +371,10 @@ constexpr lookalike lookalikes[] = {
 
 const lookalike* lookalikeof(char32_t code)
 {
-    for (const lookalike& l : lookalikes)
-        if (code >= l.first && code <= l.last)
-            return &l;
-    return nullptr;
+    const lookalike* l =
+        std::find_if(std::begin(lookalikes), std::end(lookalikes),
+                     [code](const lookalike& c) { return code >= c.first && code <= c.last; });
+    return l != std::end(lookalikes) ? l : nullptr;
 }
 
 // Digits and signs that an input method types full width: ０ to ９, ＋, －, ．
@@ -908,7 +908,7 @@ problem stopproblem(window& w, std::size_t first, std::size_t last, bool firston
 
 // A word that formatted extraction reads as two numbers or more, each
 // starting where the one before ended: 75-65, 1.2.3, 2024-01-15.
-problem joinedproblem(const wordfacts& f, spot at)
+problem joinedproblem(const wordfacts& f, const spot& at)
 {
     problem p = aboutinput(message::joined, at);
     settyped(p, f.word);
@@ -1076,7 +1076,7 @@ bool stuckproblem(std::FILE* file, const reading& pass, problem& p)
 {
     spot at = pass.numbers[entrynumbers - 1];
     window w = lineof(file, at);
-    std::size_t first = static_cast<std::size_t>(at.offset - w.from);
+    auto first = static_cast<std::size_t>(at.offset - w.from);
     if (!has(w, first))
         return false;
     wordfacts f = wordat(w, first, wordend(w, first), false);
@@ -1104,11 +1104,9 @@ void tellcounts(std::FILE* file, const reading& pass, problems& found)
         found.push_back(p);
     }
     problem text = aboutinput(message::surplustext, pass.at);
+    bool runson = pass.at.offset == pass.after.offset;
     if (pass.stored == entrynumbers && pass.why == stop::word &&
-        pass.at.offset == pass.after.offset && stuckproblem(file, pass, text)) {
-        found.push_back(text);
-    } else if (pass.stored == entrynumbers && pass.why == stop::word &&
-               settypedat(text, file, pass.at)) {
+        (runson ? stuckproblem(file, pass, text) : settypedat(text, file, pass.at))) {
         found.push_back(text);
     } else if (pass.stored > entrynumbers && extraonlastline(pass)) {
         problem p = aboutinput(message::extranumbers, pass.numbers[entrynumbers]);
@@ -1229,7 +1227,7 @@ bool tellshape(std::FILE* file, problems& found)
     if (table)
         found.push_back(aboutinput(message::owntable));
     else if (totals >= 2 && totals >= std::min(count, entries) - 1)
-        found.push_back(aboutinput(message::totalcolumn));
+        found.push_back(aboutinput(message::totalsgiven));
     return table || (totals >= 2 && totals >= std::min(count, entries) - 1);
 }
 
@@ -1256,6 +1254,8 @@ bool tellwhole(const reading& pass, encoding kind, problems& found)
 }
 
 }  // namespace
+
+namespace {
 
 // Where the pass saw no LF and the file's first bytes hold a CR, the
 // pass's places counted again by CR: each spot's line and column from the
@@ -1301,6 +1301,8 @@ bool crlinesin(std::FILE* file, const reading& pass)
     return oneline && head.find('\r') != std::string_view::npos &&
            head.find('\n') == std::string_view::npos;
 }
+
+}  // namespace
 
 void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found)
 {
@@ -1647,7 +1649,7 @@ constexpr sentence catalogue[] = {
                         "save them as {input}"},
     {message::owntable, "{input}: looks like the table gradetable saves ({output}), not the "
                         "grades: put the grades in it"},
-    {message::totalcolumn, "{input}: every line holds {columns} numbers, the last a total: delete "
+    {message::totalsgiven, "{input}: every line holds {columns} numbers, the last a total: delete "
                            "it, since gradetable adds the totals"},
     {message::lineshifts, "{input}:{L}: this line holds {N numbers}, not {fields}, so the numbers "
                           "of {ENTRIES} come from other lines"},
@@ -1953,6 +1955,16 @@ std::string counted(long long count)
     return count > 0 ? std::to_string(count) : missing;
 }
 
+// The name in words of the character MARK holds.
+std::string looksname(const problem& p)
+{
+    char32_t code = firstcharacter(p.mark).code;
+    const lookalike* l = lookalikeof(code);
+    if (l != nullptr)
+        return l->name;
+    return specialspace(code) ? "a special space" : missing;
+}
+
 struct fact {
     std::string_view name;
     std::string (*text)(const problem&);
@@ -1975,14 +1987,7 @@ const fact facts[] = {
     {"TARGET", quotedtyped},
     {"KEY", quotedtyped},
     {"MARK", [](const problem& p) { return escaped(p.mark, false, "'\\"); }},
-    {"LOOKS",
-     [](const problem& p) {
-         char32_t code = firstcharacter(p.mark).code;
-         const lookalike* l = lookalikeof(code);
-         return std::string(l != nullptr         ? l->name
-                            : specialspace(code) ? "a special space"
-                                                 : missing);
-     }},
+    {"LOOKS", looksname},
     {"ARG", quotedtyped},
     {"REASON", [](const problem& p) { return reason(p.error); }},
     {"FOLDER", [](const problem& p) { return escaped(p.folder, false, escapedinfolder); }},

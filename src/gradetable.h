@@ -51,7 +51,7 @@ enum class message {
     rtffile,
     htmlfile,
     owntable,
-    totalcolumn,
+    totalsgiven,
     lineshifts,
     joined,
     spaceword,
@@ -194,7 +194,7 @@ void writefile(const tabletext& text, const fileid& input, problems& found);
 // The diagnosis: what went wrong and what to do, told after the pass from
 // what it kept and from input.txt read again.  Where infile cannot be read
 // again (a pipe), only what the pass kept.  Nothing when the pass was clean.
-void diagnose(std::FILE* infile, const reading& pass, const table& grades, problems& found);
+void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found);
 // Sums that overflow, from numbers too large to add up: inf or nan in the
 // table.
 void checksums(const table& grades, problems& found);

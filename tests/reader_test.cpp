@@ -6,9 +6,6 @@
 #include "rowname.h"
 
 #include <gtest/gtest.h>
-#ifdef __GLIBC__
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -1197,7 +1194,7 @@ const readcase readcases[] = {
       {80, 70, 340, 4, 70},
       {60, 50, 40, 220, 5},
       {95, 85, 75, 65, 320}},
-     {{message::totalcolumn, 0, 0}}},
+     {{message::totalsgiven, 0, 0}}},
     {"a total on every line but one",
      "1 90 80 70 60 300\n2 85 75 65 55 280\n3 100 90 80 70 340\n4 70 60 50 40\n"
      "5 95 85 75 65 320\n",
@@ -1208,7 +1205,7 @@ const readcase readcases[] = {
       {80, 70, 340, 4, 70},
       {60, 50, 40, 5, 95},
       {85, 75, 65, 320}},
-     {{message::totalcolumn, 0, 0}}},
+     {{message::totalsgiven, 0, 0}}},
     {"six numbers a line that are no totals are no total column",
      "1 90 80 70 60 1\n2 85 75 65 55 2\n3 100 90 80 70 3\n4 70 60 50 40 4\n5 95 85 75 65 5\n",
      6,
@@ -1882,7 +1879,7 @@ const messagecase messagecases[] = {
     {"the table gradetable saves", made(message::owntable, [](problem&) {}),
      "input.txt: looks like the table gradetable saves (output.txt), not the grades: put the "
      "grades in it"},
-    {"a total on every line", made(message::totalcolumn, [](problem&) {}),
+    {"a total on every line", made(message::totalsgiven, [](problem&) {}),
      "input.txt: every line holds 6 numbers, the last a total: delete it, since gradetable adds "
      "the totals"},
     {"a line that shifts one entry", shifted(1, 0x10),
@@ -1903,7 +1900,7 @@ const messagecase messagecases[] = {
     {"a heading line", word(message::headingline, 1, 1, "Nr"),
      "input.txt:1:1: 'Nr' is not a number: line 1 looks like a title or column headings; delete "
      "it"},
-    {"numbers in quotes", word(message::quotedfields, 1, 1, "\"1\",\"90\""),
+    {"numbers in quotes", word(message::quotedfields, 1, 1, R"("1","90")"),
      R"(input.txt:1:1: '"1","90"' is numbers in quotes, as CSV text has them: save as Text (Tab delimited))"},
     {"a special space that starts a word",
      marked(message::spaceword,
