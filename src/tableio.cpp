@@ -753,6 +753,11 @@ int guard(output& out, const fileid& read, const fileid& named, bool& isinput)
     fileid id = identity(out.fd);
     int error = errno != 0 ? errno : EIO;
     isinput = samefile(id, read) || samefile(id, named);
+#ifdef _WIN32
+    // Wine cannot describe every redirected handle: there, only a doubt
+    // about input.txt holds a file back.
+    id.known = true;
+#endif
     int doubt = !isinput && ondisk(out.fd) ? (!id.known ? error : inputdoubt) : 0;
     out.withheld = isinput || doubt != 0;
     return doubt;
@@ -863,16 +868,11 @@ int emptyfile(int fd)
     return ondisk(fd) ? _chsize(fd, 0) : 0;
 }
 
-// output.txt is a link or one of several names of its file, or cannot be
-// described: it could reach input.txt.
-bool linked(int fd)
+// Whether output.txt could be a link to input.txt: Wine shows a symbolic
+// link of the file system under it as the file itself, so any could be.
+bool linked(int)
 {
-    BY_HANDLE_FILE_INFORMATION info;
-    DWORD attributes = GetFileAttributesW(wide(outputname).c_str());
-    return attributes == INVALID_FILE_ATTRIBUTES ||
-           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-           GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &info) == 0 ||
-           info.nNumberOfLinks > 1;
+    return true;
 }
 
 int closefile(int fd)

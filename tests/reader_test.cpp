@@ -1662,9 +1662,9 @@ const messagecase messagecases[] = {
      "output.txt: is a symbolic link to 'input.txt', which would make a new input.txt; the table "
      "was not saved"},
     {"output.txt cannot be told from input.txt",
-     made(message::outputindoubt, [](problem& p) { p.error = ELOOP; }),
-     "output.txt: may be input.txt, which cannot be told: Too many levels of symbolic links; "
-     "the table was not saved"},
+     made(message::outputindoubt, [](problem& p) { p.error = EIO; }),
+     "output.txt: may be input.txt, which cannot be told: Input/output error; the table was not "
+     "saved"},
     {"a write error", made(message::writefailed, [](problem& p) { p.error = ENOSPC; }),
      "output.txt: write error: No space left on device; the table was not saved: output.txt is now "
      "empty or incomplete"},
