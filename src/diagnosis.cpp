@@ -1727,12 +1727,18 @@ constexpr sentence catalogue[] = {
      "{output}: is a folder, not a file: rename or remove it; the table was not saved"},
     {message::danglinglink, "{output}: cannot save the table: {REASON} (a symbolic link to "
                             "'{TARGET}', which does not exist)"},
+    {message::danglingchain, "{output}: cannot save the table: {REASON} (a chain of symbolic "
+                             "links, and '{NAME}' in it leads to nothing)"},
     {message::linkloop, "{output}: cannot save the table: {REASON} (a symbolic link through too "
                         "many links, or a loop)"},
     {message::outputisinput,
      "{output}: is {input} itself (a link); the table was not saved, so that {input} is kept"},
+    {message::outputsameasinput, "{output}: is {input} itself (the same file); the table was not "
+                                 "saved, so that {input} is kept"},
     {message::linktoinput, "{output}: is a symbolic link to '{TARGET}', which would make a new "
                            "{input}; the table was not saved"},
+    {message::outputindoubt, "{output}: may be {input}, which cannot be told: {REASON}; the table "
+                             "was not saved"},
     {message::writefailed, "{output}: write error: {REASON}; the table was not saved: {output} is "
                            "now empty or incomplete"},
     {message::closefailed, "{output}: cannot close: {REASON}; the table may not be saved in full: "
@@ -1741,6 +1747,8 @@ constexpr sentence catalogue[] = {
      "standard output: write error: {REASON}; the table could not be shown"},
     {message::stdoutisinput,
      "standard output: is {input} itself; the table was not shown, so that {input} is kept"},
+    {message::stdoutindoubt, "standard output: may be {input}, which cannot be told: {REASON}; the "
+                             "table was not shown"},
     {message::helpnotshown, "standard output: write error: {REASON}; the help could not be shown"},
     {message::versionnotshown,
      "standard output: write error: {REASON}; the version could not be shown"},

@@ -94,13 +94,17 @@ enum class message {
     outputlocked,
     outputisfolder,
     danglinglink,
+    danglingchain,
     linkloop,
     outputisinput,
+    outputsameasinput,
     linktoinput,
+    outputindoubt,
     writefailed,
     closefailed,
     tablenotshown,
     stdoutisinput,
+    stdoutindoubt,
     helpnotshown,
     versionnotshown,
     ignoredargument,
@@ -181,10 +185,25 @@ fileid identity(const char* name);
 bool samefile(const fileid& a, const fileid& b);
 std::string linktarget(const char* name);
 
+// input.txt opened for reading, with the errno of a failed open, and the
+// file it is.  Opening it, the program compares descriptors 1 and 2 with
+// it, before either is written: one that is input.txt, or may be, is
+// written nothing.
+struct inputfile {
+    std::FILE* file = nullptr;
+    int error = 0;
+    fileid read;
+};
+inputfile openinput();
+bool errorwithheld();  // standard error is input.txt, or may be
+// A message's bytes on standard error, waited for when it is full; the
+// first failure ends writing to it.
+void puterror(const char* text, std::size_t size);
+
 // readfile gives the identity of the file it read as input.txt, so that
 // nothing is ever written to that file: not output.txt, whatever link or
 // name stands in its place by then, nor standard output.
-fileid readfile(table& grades, problems& found);
+fileid readfile(const inputfile& in, table& grades, problems& found);
 void calculate(table& grades);
 tabletext textof(const table& grades);
 void display(const tabletext& text, problems& found);

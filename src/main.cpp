@@ -248,8 +248,7 @@ void printtext(const std::string& text)
     }
     // Through at once, so that a note before the table stays before it
     // when both streams go to one file.
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
+    puterror(text.data(), text.size());
 }
 #endif
 
@@ -294,7 +293,8 @@ void report(const problem& p)
 #ifdef _WIN32
     printtext("gradetable: " + messagetext(p) + "\n");
 #else
-    std::fprintf(stderr, "gradetable: %s\n", messagetext(p).c_str());
+    std::string line = "gradetable: " + messagetext(p) + "\n";
+    puterror(line.data(), line.size());
 #endif
 }
 
@@ -321,7 +321,7 @@ void noteignored(int argc, char** argv)
 // status is the largest any of them calls for.
 int printproblems(const problems& found)
 {
-    int status = cleanrun;
+    int status = errorwithheld() ? outputproblem : cleanrun;
     for (const problem& p : found) {
         report(p);
         status = std::max(status, p.status);
@@ -359,9 +359,10 @@ int run(int argc, char** argv)
         displaytext(versiontext, message::versionnotshown, found);
         return finish(printproblems(found));
     }
+    inputfile in = openinput();
     noteignored(argc, argv);
     table grades{};
-    fileid input = readfile(grades, found);
+    fileid input = readfile(in, grades, found);
     calculate(grades);
     checksums(grades, found);
     tabletext text = textof(grades);

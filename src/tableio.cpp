@@ -335,8 +335,19 @@ namespace {
 
 // Descriptor 1, which the markers and then the table share, whether it is
 // a terminal, a pipe or a file: a failure while marking ends the table's
-// text too, so that no row follows a hole.
+// text too, so that no row follows a hole.  Descriptor 2 takes the
+// messages.
 output standardoutput{1};
+output standarderror{2};
+
+// Why standard output is held back: it is input.txt, or it is a file that
+// cannot be told apart from it (and the errno of what failed).
+bool stdoutisinput = false;
+int stdoutdoubt = 0;
+
+// The errno of what kept input.txt's file from being told, where a name
+// input.txt stands: nothing that could be it is then written.
+int inputdoubt = 0;
 
 // ---- The number: what formatted extraction takes as one, its value, and
 // the notation the table writes one in.
@@ -755,24 +766,109 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
     diagnose(infile, pass, grades, found);
 }
 
-fileid readfile(table& grades, problems& found)
+namespace {
+
+#ifdef _WIN32
+bool isopen(int fd)
+{
+    return _get_osfhandle(fd) != -1;
+}
+
+bool namestands(const char* name)
+{
+    if (GetFileAttributesW(wide(name).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+#else
+bool isopen(int fd)
+{
+    return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+bool namestands(const char* name)
+{
+    struct stat link {};
+    return lstat(name, &link) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+#endif
+
+bool ondisk(int fd);
+
+// A descriptor that is input.txt, as read or as named now, is held back;
+// so is a file where input.txt's cannot be told, or which the system will
+// not describe.  The errno of the doubt, or 0.
+int guard(output& out, const fileid& read, const fileid& named, bool& isinput)
 {
     errno = 0;
-    std::FILE* infile = std::fopen(inputname, "rb");
-    int error = errno;
-    fileid read = infile != nullptr ? identity(filenumber(infile)) : fileid{};
-    // Standard output opened on input.txt itself (1<>input.txt, >>input.txt)
-    // would take the markers and the table in place of the grades.
-    standardoutput.withheld = samefile(identity(standardoutput.fd), read);
+    fileid id = identity(out.fd);
+    int error = errno != 0 ? errno : EIO;
+    isinput = samefile(id, read) || samefile(id, named);
+#ifdef _WIN32
+    // Wine cannot describe every redirected handle: there, only a doubt
+    // about input.txt holds a file back.
+    id.known = true;
+#endif
+    int doubt = !isinput && ondisk(out.fd) ? (!id.known ? error : inputdoubt) : 0;
+    out.withheld = isinput || doubt != 0;
+    return doubt;
+}
+
+}  // namespace
+
+inputfile openinput()
+{
+    // A closed descriptor would be the one that input.txt is opened on.
+    bool outopen = isopen(standardoutput.fd);
+    bool erropen = isopen(standarderror.fd);
+    inputfile in;
+    errno = 0;
+    in.file = std::fopen(inputname, "rb");
+    in.error = errno;
+    errno = 0;
+    in.read = in.file != nullptr ? identity(filenumber(in.file)) : fileid{};
+    int readerror = errno != 0 ? errno : EIO;
+    errno = 0;
+    fileid named = identity(inputname);
+    int namederror = errno;
+    if (in.file != nullptr && !in.read.known)
+        inputdoubt = readerror;
+    else if (!named.known && namederror != ENOENT && namestands(inputname))
+        inputdoubt = namederror != 0 ? namederror : EIO;
+    if (!outopen)
+        standardoutput.error = EBADF;
+    else
+        stdoutdoubt = guard(standardoutput, in.read, named, stdoutisinput);
+    bool errisinput = false;
+    if (!erropen)
+        standarderror.error = EBADF;
+    else
+        guard(standarderror, in.read, named, errisinput);
+    return in;
+}
+
+bool errorwithheld()
+{
+    return standarderror.withheld;
+}
+
+void puterror(const char* text, std::size_t size)
+{
+    put(standarderror, text, size);
+}
+
+fileid readfile(const inputfile& in, table& grades, problems& found)
+{
     putmarker(standardoutput);
-    if (infile == nullptr) {
+    if (in.file == nullptr) {
         putmarkers(standardoutput);
-        cannotopen(error, found);
-        return read;
+        cannotopen(in.error, found);
+        return in.read;
     }
-    readentries(infile, standardoutput, grades, found);
-    std::fclose(infile);
-    return read;
+    readentries(in.file, standardoutput, grades, found);
+    std::fclose(in.file);
+    return in.read;
 }
 
 // ---- The table text: a row a line, each value followed by a blank, on
@@ -835,6 +931,13 @@ bool ondisk(int fd)
 int emptyfile(int fd)
 {
     return ondisk(fd) ? _chsize(fd, 0) : 0;
+}
+
+// Whether output.txt could be a link to input.txt: Wine shows a symbolic
+// link of the file system under it as the file itself, so any could be.
+bool linked(int)
+{
+    return true;
 }
 
 int closefile(int fd)
@@ -937,6 +1040,37 @@ int emptyfile(int fd)
     return ondisk(fd) ? ftruncate(fd, 0) : 0;
 }
 
+// output.txt is a symbolic link or one of several names of its file, or
+// cannot be described: it could reach input.txt.
+bool linked(int fd)
+{
+    struct stat link {};
+    struct stat info {};
+    return lstat(outputname, &link) != 0 || S_ISLNK(link.st_mode) || fstat(fd, &info) != 0 ||
+           info.st_nlink > 1;
+}
+
+// In a chain of links that leads nowhere, the link whose own target is not
+// there, as a name from the working folder; empty if none is found.
+std::string lastlink()
+{
+    std::string name = outputname;
+    struct stat info {};
+    for (int links = 0; links < maxlinks; ++links) {
+        std::string target = linktarget(name.c_str());
+        if (target.empty())
+            return "";
+        auto slash = name.rfind('/');
+        std::string next = target[0] == '/' || slash == std::string::npos
+                               ? target
+                               : name.substr(0, slash + 1) + target;
+        if (lstat(next.c_str(), &info) != 0)
+            return name;
+        name = next;
+    }
+    return "";
+}
+
 int closefile(int fd)
 {
     return close(fd);
@@ -959,8 +1093,13 @@ problem cannotwrite(int error)
         return outputfailure(message::linkloop, error);
     if (errno != ENOENT)
         return outputfailure(message::cannotopenoutput, error);
+    std::string last = lastlink();
     problem p = outputfailure(message::danglinglink, error);
     p.typed = linktarget(outputname);
+    if (!last.empty() && last != outputname) {
+        p.kind = message::danglingchain;
+        p.typed = last;
+    }
     return p;
 }
 #endif
@@ -982,8 +1121,11 @@ int openoutput(const fileid& input, problems& found)
     errno = 0;
     int fd = openexisting();
     bool leadstoinput = false;
-    if (fd < 0 && errno == ENOENT)
+    bool made = false;  // new: it cannot be input.txt
+    if (fd < 0 && errno == ENOENT) {
         fd = createoutput(leadstoinput);
+        made = fd >= 0;
+    }
     if (leadstoinput) {
         problem p = outputfailure(message::linktoinput, 0);
         p.typed = linktarget(outputname);
@@ -1001,7 +1143,11 @@ int openoutput(const fileid& input, problems& found)
     if (!opened.known && ondisk(fd))
         return refuse(fd, outputfailure(message::cannotopenoutput, error), found);
     if (samefile(opened, input) || samefile(opened, identity(inputname)))
-        return refuse(fd, outputfailure(message::outputisinput, 0), found);
+        return refuse(
+            fd, outputfailure(linked(fd) ? message::outputisinput : message::outputsameasinput, 0),
+            found);
+    if (inputdoubt != 0 && !made && linked(fd))
+        return refuse(fd, outputfailure(message::outputindoubt, inputdoubt), found);
     errno = 0;
     if (emptyfile(fd) != 0)
         return refuse(fd, outputfailure(message::cannotopenoutput, errno != 0 ? errno : EIO),
@@ -1035,8 +1181,10 @@ int writetable(const tabletext& text, output& out)
 
 void display(const tabletext& text, problems& found)
 {
-    if (standardoutput.withheld)
+    if (stdoutisinput)
         found.push_back(outputfailure(message::stdoutisinput, 0));
+    else if (stdoutdoubt != 0)
+        found.push_back(outputfailure(message::stdoutindoubt, stdoutdoubt));
     int error = writetable(text, standardoutput);
     if (error != 0)
         found.push_back(outputfailure(message::tablenotshown, error));

@@ -1,5 +1,6 @@
-// fullpipe PROGRAM: runs PROGRAM with its standard output on a non-blocking
-// pipe that is already full, and only starts to empty it a moment later,
+// fullpipe [-2] PROGRAM: runs PROGRAM with its standard output (with -2,
+// standard error too, as 2>&1 puts it) on a non-blocking pipe that is
+// already full, and only starts to empty it a moment later,
 // so that PROGRAM's writes first fail with EAGAIN.  Copies what PROGRAM
 // wrote to its own standard output and exits with PROGRAM's exit status
 // (128 + the signal if a signal ended it).
@@ -14,8 +15,13 @@
 
 int main(int argc, char* argv[])
 {
+    bool both = argc > 1 && std::string(argv[1]) == "-2";
+    if (both) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fputs("usage: fullpipe program [argument ...]\n", stderr);
+        std::fputs("usage: fullpipe [-2] program [argument ...]\n", stderr);
         return 125;
     }
     int ends[2];
@@ -32,6 +38,8 @@ int main(int argc, char* argv[])
     pid_t child = fork();
     if (child == 0) {
         dup2(ends[1], STDOUT_FILENO);
+        if (both)
+            dup2(ends[1], STDERR_FILENO);
         close(ends[0]);
         close(ends[1]);
         execvp(argv[1], argv + 1);

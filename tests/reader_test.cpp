@@ -2045,6 +2045,14 @@ const messagecase messagecases[] = {
           }),
      "output.txt: cannot save the table: No such file or directory (a symbolic link to "
      "'gone/output.txt', which does not exist)"},
+    {"output.txt a chain that ends nowhere",
+     made(message::danglingchain,
+          [](problem& p) {
+              p.error = ENOENT;
+              p.typed = "saved/next";
+          }),
+     "output.txt: cannot save the table: No such file or directory (a chain of symbolic links, and "
+     "'saved/next' in it leads to nothing)"},
     // ELOOP has no text of its own on Windows, where no such link is made.
     {"output.txt a link loop", made(message::linkloop, [](problem& p) { p.error = EIO; }),
      "output.txt: cannot save the table: Input/output error (a symbolic link through too many "
@@ -2052,20 +2060,31 @@ const messagecase messagecases[] = {
     {"output.txt is input.txt", made(message::outputisinput, [](problem&) {}),
      "output.txt: is input.txt itself (a link); the table was not saved, so that input.txt is "
      "kept"},
+    {"output.txt is input.txt's file", made(message::outputsameasinput, [](problem&) {}),
+     "output.txt: is input.txt itself (the same file); the table was not saved, so that input.txt "
+     "is kept"},
     {"output.txt leads to a new input.txt",
      made(message::linktoinput, [](problem& p) { p.typed = "input.txt"; }),
      "output.txt: is a symbolic link to 'input.txt', which would make a new input.txt; the table "
      "was not saved"},
+    {"output.txt cannot be told from input.txt",
+     made(message::outputindoubt, [](problem& p) { p.error = EIO; }),
+     "output.txt: may be input.txt, which cannot be told: Input/output error; the table was not "
+     "saved"},
     {"a write error", made(message::writefailed, [](problem& p) { p.error = ENOSPC; }),
      "output.txt: write error: No space left on device; the table was not saved: output.txt is now "
      "empty or incomplete"},
     {"a close error", made(message::closefailed, [](problem& p) { p.error = EIO; }),
      "output.txt: cannot close: Input/output error; the table may not be saved in full: output.txt "
      "may be empty or incomplete"},
-    {"the table not shown", made(message::tablenotshown, [](problem& p) { p.error = EPIPE; }),
-     "standard output: write error: Broken pipe; the table could not be shown"},
+    {"the table not shown", made(message::tablenotshown, [](problem& p) { p.error = ENOSPC; }),
+     "standard output: write error: No space left on device; the table could not be shown"},
     {"standard output is input.txt", made(message::stdoutisinput, [](problem&) {}),
      "standard output: is input.txt itself; the table was not shown, so that input.txt is kept"},
+    {"standard output cannot be told from input.txt",
+     made(message::stdoutindoubt, [](problem& p) { p.error = EIO; }),
+     "standard output: may be input.txt, which cannot be told: Input/output error; the table "
+     "was not shown"},
     {"the help not shown", made(message::helpnotshown, [](problem& p) { p.error = ENOSPC; }),
      "standard output: write error: No space left on device; the help could not be shown"},
     {"the version not shown", made(message::versionnotshown, [](problem& p) { p.error = ENOSPC; }),

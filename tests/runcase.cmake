@@ -21,7 +21,9 @@
 #               compared), "full-pipe" on a full non-blocking pipe that is
 #               emptied a moment later
 #   stderr-to   optional: "closed-pipe" runs with standard error on a pipe
-#               nobody reads; stderr is then empty
+#               nobody reads; stderr is then empty; "full-pipe" with both
+#               streams on one full non-blocking pipe, as 2>&1 puts them,
+#               whose bytes stdout then holds
 #   shell       optional: a POSIX shell command run in the folder, which
 #               starts the program as "$@": to make a large input, set a
 #               limit with ulimit, or redirect standard output; it finds
@@ -125,13 +127,19 @@ if(EXISTS "${case}/stdout-to")
 endif()
 if(EXISTS "${case}/stderr-to")
     file(STRINGS "${case}/stderr-to" stderr_to LIMIT_COUNT 1)
-    if(NOT stderr_to STREQUAL "closed-pipe")
+    if(stderr_to STREQUAL "closed-pipe")
+        if(NOT closedpipe)
+            message(FATAL_ERROR "this case needs -Dclosedpipe=...")
+        endif()
+        list(PREPEND command "${closedpipe}" -2)
+    elseif(stderr_to STREQUAL "full-pipe")
+        if(NOT fullpipe)
+            message(FATAL_ERROR "this case needs -Dfullpipe=...")
+        endif()
+        list(PREPEND command "${fullpipe}" -2)
+    else()
         message(FATAL_ERROR "${case}/stderr-to: unknown target '${stderr_to}'")
     endif()
-    if(NOT closedpipe)
-        message(FATAL_ERROR "this case needs -Dclosedpipe=...")
-    endif()
-    list(PREPEND command "${closedpipe}" -2)
 endif()
 
 # The shell command goes quoted, as one argument: in a list it would split
