@@ -1749,6 +1749,8 @@ constexpr sentence catalogue[] = {
      "standard output: is {input} itself; the table was not shown, so that {input} is kept"},
     {message::stdoutindoubt, "standard output: may be {input}, which cannot be told: {REASON}; the "
                              "table was not shown"},
+    {message::answerisinput,
+     "standard output: is {input} itself; nothing was shown, so that {input} is kept"},
     {message::helpnotshown, "standard output: write error: {REASON}; the help could not be shown"},
     {message::versionnotshown,
      "standard output: write error: {REASON}; the version could not be shown"},

@@ -105,6 +105,7 @@ enum class message {
     tablenotshown,
     stdoutisinput,
     stdoutindoubt,
+    answerisinput,
     helpnotshown,
     versionnotshown,
     ignoredargument,

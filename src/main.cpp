@@ -350,7 +350,11 @@ int run(int argc, char** argv)
 {
     ignorefatalsignals();
     problems found;
+    // Before anything is written, the help and the version included.
+    inputfile in = openinput();
     int asked = readoptions(argc, argv);
+    if (asked != 0 && in.file != nullptr)
+        std::fclose(in.file);
     if (asked == helpcode) {
         displaytext(helptext().c_str(), message::helpnotshown, found);
         return finish(printproblems(found));
@@ -359,7 +363,6 @@ int run(int argc, char** argv)
         displaytext(versiontext, message::versionnotshown, found);
         return finish(printproblems(found));
     }
-    inputfile in = openinput();
     noteignored(argc, argv);
     table grades{};
     fileid input = readfile(in, grades, found);

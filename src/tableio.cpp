@@ -1192,7 +1192,9 @@ void display(const tabletext& text, problems& found)
 
 void displaytext(const char* text, message failure, problems& found)
 {
-    if (!put(standardoutput, text, std::strlen(text)))
+    if (stdoutisinput)
+        found.push_back(outputfailure(message::answerisinput, 0));
+    else if (!put(standardoutput, text, std::strlen(text)))
         found.push_back(outputfailure(failure, standardoutput.error));
 }
 

@@ -2085,6 +2085,8 @@ const messagecase messagecases[] = {
      made(message::stdoutindoubt, [](problem& p) { p.error = EIO; }),
      "standard output: may be input.txt, which cannot be told: Input/output error; the table "
      "was not shown"},
+    {"the help on input.txt", made(message::answerisinput, [](problem&) {}),
+     "standard output: is input.txt itself; nothing was shown, so that input.txt is kept"},
     {"the help not shown", made(message::helpnotshown, [](problem& p) { p.error = ENOSPC; }),
      "standard output: write error: No space left on device; the help could not be shown"},
     {"the version not shown", made(message::versionnotshown, [](problem& p) { p.error = ENOSPC; }),
