@@ -1214,8 +1214,14 @@ bool withtotal(const shapeline& l)
 // that gradetable saved, six lines of six numbers each followed by a blank
 // and the last line's key 0; or entries with their totals, on every line
 // but one at most.  Either is said once, and is all there is to say.
-bool tellshape(std::FILE* file, problems& found)
+bool tellshape(std::FILE* file, const reading& pass, problems& found)
 {
+    // Both shapes start with a line of six numbers, as the pass saw it.
+    int first = 0;
+    while (first < pass.stored && pass.numbers[first].line == pass.numbers[0].line)
+        ++first;
+    if (first != columns)
+        return false;
     shapeline lines[rows + 1];
     int count = firstlines(file, lines);
     bool table = count == rows && lines[summaryrow].values[0] == 0;
@@ -1295,11 +1301,12 @@ bool crlinesin(std::FILE* file, const reading& pass)
 {
     bool oneline =
         pass.at.line <= 1 && (pass.stored == 0 || pass.numbers[pass.stored - 1].line == 1);
+    if (!oneline)
+        return false;
     window w = readagain(file, 0, 1, 0);
     has(w, chunk - 1);
     std::string_view head = bytes(w, 0, w.size);
-    return oneline && head.find('\r') != std::string_view::npos &&
-           head.find('\n') == std::string_view::npos;
+    return head.find('\r') != std::string_view::npos && head.find('\n') == std::string_view::npos;
 }
 
 }  // namespace
@@ -1314,7 +1321,7 @@ void diagnose(std::FILE* infile, const reading& kept, const table& grades, probl
     bool crlines = crlinesin(infile, kept);
     const reading pass = crlines ? linesbycr(infile, kept) : kept;
     linebreak = crlines ? '\r' : '\n';
-    if (tellwhole(pass, savedas(infile), found) || tellshape(infile, found))
+    if (tellwhole(pass, savedas(infile), found) || tellshape(infile, pass, found))
         return;
     layout lines = layoutof(pass, readall(pass));
     if (shifted(lines))
