@@ -5,8 +5,8 @@
 # source tree that has no commit to take its date from:
 #   releaseepoch(NEWS RESULT)
 
-# "Tue, 22 Dec 2026 12:00:00 +0000" for "2026-12-22" (Zeller's congruence).
-function(debiandate day result)
+# The year, month and day of "2026-12-22", as numbers.
+macro(readday day)
     string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" matched "${day}")
     if(NOT matched)
         message(FATAL_ERROR "NEWS.md: '${day}' is no date as YYYY-MM-DD")
@@ -14,6 +14,11 @@ function(debiandate day result)
     math(EXPR y "${CMAKE_MATCH_1}")
     math(EXPR m "1${CMAKE_MATCH_2} - 100")
     math(EXPR d "1${CMAKE_MATCH_3} - 100")
+endmacro()
+
+# "Tue, 22 Dec 2026 12:00:00 +0000" for "2026-12-22" (Zeller's congruence).
+function(debiandate day result)
+    readday("${day}")
     set(zy ${y})
     set(zm ${m})
     if(m LESS 3)
@@ -32,13 +37,7 @@ endfunction()
 # Noon UTC of "2026-12-22", in seconds since 1970: the days before it from
 # the civil calendar's count (March first, so that a leap day ends a year).
 function(dayepoch day result)
-    string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" matched "${day}")
-    if(NOT matched)
-        message(FATAL_ERROR "NEWS.md: '${day}' is no date as YYYY-MM-DD")
-    endif()
-    math(EXPR y "${CMAKE_MATCH_1}")
-    math(EXPR m "1${CMAKE_MATCH_2} - 100")
-    math(EXPR d "1${CMAKE_MATCH_3} - 100")
+    readday("${day}")
     if(m LESS 3)
         math(EXPR y "${y} - 1")
     endif()

@@ -1873,10 +1873,10 @@ const messagecase messagecases[] = {
           [](problem& p) {
               p.error = ENOENT;
               p.folder = "/g";
-              p.typed = "grades/input.txt";
+              p.typed = "grades";
           }),
-     "input.txt: cannot open: No such file or directory (in /g); the folder 'grades/input.txt' in "
-     "it holds input.txt: run gradetable there"},
+     "input.txt: cannot open: No such file or directory (in /g); the folder 'grades' in it holds "
+     "input.txt: run gradetable there"},
     {"input.txt a folder", made(message::inputisfolder, [](problem& p) { p.error = EISDIR; }),
      "input.txt: is a folder, not a file: rename or remove it, and save the grades as input.txt"},
     {"a read error", made(message::readfailed, [](problem& p) { p.error = EIO; }),
