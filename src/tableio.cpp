@@ -840,11 +840,12 @@ inputfile openinput()
         standardoutput.error = EBADF;
     else
         stdoutdoubt = guard(standardoutput, in.read, named, stdoutisinput);
-    bool errisinput = false;
-    if (!erropen)
+    if (!erropen) {
         standarderror.error = EBADF;
-    else
+    } else {
+        bool errisinput = false;  // withheld all the same; no message can say so
         guard(standarderror, in.read, named, errisinput);
+    }
     return in;
 }
 
