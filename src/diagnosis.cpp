@@ -476,13 +476,18 @@ encoding documentkind(std::string_view head)
     return encoding::text;
 }
 
-// The first bytes of the file: after UTF-8's byte order mark, a document's
-// signature; UTF-16's mark, or its look without one.
-encoding savedas(std::FILE* file)
+// The file's first bytes, in the window until the file is read again.
+std::string_view readhead(std::FILE* file)
 {
     window w = readagain(file, 0, 1, 0);
     has(w, chunk - 1);
-    std::string_view head = bytes(w, 0, w.size);
+    return bytes(w, 0, w.size);
+}
+
+// What the first bytes tell: after UTF-8's byte order mark, a document's
+// signature; UTF-16's mark, or its look without one.
+encoding savedas(std::string_view head)
+{
     if (head.substr(0, 3) == "\xEF\xBB\xBF")
         return documentkind(head.substr(3));
     if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
@@ -632,6 +637,12 @@ std::string_view numbertextat(window& w)
 
 // The window from the start of a spot's line, or from a little before the
 // spot where the line is long.
+// The file from a spot on.
+window readfrom(std::FILE* file, spot at)
+{
+    return readagain(file, at.offset, at.line, at.offset - at.column + 1);
+}
+
 window lineof(std::FILE* file, spot at)
 {
     long long back = std::min<long long>(at.column - 1, lookedat / 2);
@@ -1063,9 +1074,9 @@ bool extraonlastline(const reading& pass)
 }
 
 // The word at a spot, read again; false where it cannot be.
-bool settypedat(problem& p, std::FILE* file, spot at)
+bool settypedat(problem& p, std::FILE* file, const spot& at)
 {
-    window w = readagain(file, at.offset, at.line, at.offset - at.column + 1);
+    window w = readfrom(file, at);
     settyped(p, bytes(w, 0, std::min(wordend(w, 0), longestquote + 1)));
     return !p.typed.empty();
 }
@@ -1142,7 +1153,7 @@ void tellnote(std::FILE* file, const reading& pass, const table& grades, problem
     spot at = pass.numbers[number];
     problem p = aboutinput(number % fields == 0 ? message::keynote : message::gradenote, at);
     p.status = cleanrun;
-    window w = readagain(file, at.offset, at.line, at.offset - at.column + 1);
+    window w = readfrom(file, at);
     settyped(p, numbertextat(w));
     p.value = grades[number / fields][number % fields];
     if (!p.typed.empty())
@@ -1296,17 +1307,13 @@ reading linesbycr(std::FILE* file, const reading& pass)
 }
 
 // Whether the file ends its lines with CR alone: the pass saw no LF, and
-// its first bytes hold a CR and no LF.
-bool crlinesin(std::FILE* file, const reading& pass)
+// the file's first bytes hold a CR and no LF.
+bool crlinesin(std::string_view head, const reading& pass)
 {
     bool oneline =
         pass.at.line <= 1 && (pass.stored == 0 || pass.numbers[pass.stored - 1].line == 1);
-    if (!oneline)
-        return false;
-    window w = readagain(file, 0, 1, 0);
-    has(w, chunk - 1);
-    std::string_view head = bytes(w, 0, w.size);
-    return head.find('\r') != std::string_view::npos && head.find('\n') == std::string_view::npos;
+    return oneline && head.find('\r') != std::string_view::npos &&
+           head.find('\n') == std::string_view::npos;
 }
 
 }  // namespace
@@ -1318,10 +1325,12 @@ void diagnose(std::FILE* infile, const reading& kept, const table& grades, probl
         tellnote(infile, kept, grades, found);
         return;
     }
-    bool crlines = crlinesin(infile, kept);
+    std::string_view head = readhead(infile);
+    encoding kind = savedas(head);
+    bool crlines = crlinesin(head, kept);
     const reading pass = crlines ? linesbycr(infile, kept) : kept;
     linebreak = crlines ? '\r' : '\n';
-    if (tellwhole(pass, savedas(infile), found) || tellshape(infile, pass, found))
+    if (tellwhole(pass, kind, found) || tellshape(infile, pass, found))
         return;
     layout lines = layoutof(pass, readall(pass));
     if (shifted(lines))

@@ -1740,6 +1740,18 @@ problem made(message kind, void (*set)(problem&))
     return p;
 }
 
+// input.txt not found in the folder /g, and the name there that was
+// likely meant.
+problem nearin(message kind, const char* name)
+{
+    problem p;
+    p.kind = kind;
+    p.error = ENOENT;
+    p.folder = "/g";
+    p.typed = name;
+    return p;
+}
+
 problem placedat(message kind, long long line, long long column)
 {
     problem p;
@@ -1832,49 +1844,19 @@ const messagecase messagecases[] = {
           }),
      "input.txt: cannot open: No such file or directory (a symbolic link to 'grades/input.txt', "
      "which does not exist)"},
-    {"a near name",
-     made(message::nearname,
-          [](problem& p) {
-              p.error = ENOENT;
-              p.folder = "/g";
-              p.typed = "Input.txt";
-          }),
+    {"a near name", nearin(message::nearname, "Input.txt"),
      "input.txt: cannot open: No such file or directory (in /g); the folder holds 'Input.txt': "
      "rename it to input.txt"},
-    {"a near name typed with the extension",
-     made(message::nearnametyped,
-          [](problem& p) {
-              p.error = ENOENT;
-              p.folder = "/g";
-              p.typed = "input.txt.txt";
-          }),
+    {"a near name typed with the extension", nearin(message::nearnametyped, "input.txt.txt"),
      "input.txt: cannot open: No such file or directory (in /g); rename 'input.txt.txt' to "
      "input.txt (Windows hides the .txt at its end)"},
-    {"a near name of csv text",
-     made(message::nearcsv,
-          [](problem& p) {
-              p.error = ENOENT;
-              p.folder = "/g";
-              p.typed = "input.csv";
-          }),
+    {"a near name of csv text", nearin(message::nearcsv, "input.csv"),
      "input.txt: cannot open: No such file or directory (in /g); save 'input.csv' as text "
      "separated by tabs or blanks, named input.txt"},
-    {"a near name of a spreadsheet",
-     made(message::nearsheet,
-          [](problem& p) {
-              p.error = ENOENT;
-              p.folder = "/g";
-              p.typed = "input.xlsx";
-          }),
+    {"a near name of a spreadsheet", nearin(message::nearsheet, "input.xlsx"),
      "input.txt: cannot open: No such file or directory (in /g); save the sheet 'input.xlsx' as "
      "Text (Tab delimited), named input.txt"},
-    {"input.txt one folder down",
-     made(message::insubfolder,
-          [](problem& p) {
-              p.error = ENOENT;
-              p.folder = "/g";
-              p.typed = "grades";
-          }),
+    {"input.txt one folder down", nearin(message::insubfolder, "grades"),
      "input.txt: cannot open: No such file or directory (in /g); the folder 'grades' in it holds "
      "input.txt: run gradetable there"},
     {"input.txt a folder", made(message::inputisfolder, [](problem& p) { p.error = EISDIR; }),
