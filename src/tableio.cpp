@@ -966,6 +966,15 @@ int openexisting()
 
 constexpr int maxlinks = 40;  // as many as the system follows in one name
 
+// A folder held only to look up names in: a drop box, which may be
+// written and searched but not read, opens so, as the shell passes
+// through it.
+#ifdef O_PATH
+constexpr int folderflags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int folderflags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
 int createin(int folder, const char* name)
 {
     return openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
@@ -990,7 +999,7 @@ int createatend(int folder, std::string name, bool& leadstoinput)
         auto slash = target.rfind('/');
         std::string inside = slash == std::string::npos ? "." : target.substr(0, slash + 1);
         name = target.substr(slash == std::string::npos ? 0 : slash + 1);
-        int next = openat(folder, inside.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int next = openat(folder, inside.c_str(), folderflags);
         close(folder);
         folder = next;
         leadstoinput = folder >= 0 && samefile(identity(folder), here) && name == inputname;
@@ -1024,7 +1033,7 @@ int createoutput(bool& leadstoinput)
     int fd = createin(AT_FDCWD, outputname);
     if (fd >= 0 || errno != EEXIST)
         return fd;
-    int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = open(".", folderflags);
     return folder < 0 ? -1 : createatend(folder, outputname, leadstoinput);
 }
 
