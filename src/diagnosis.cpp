@@ -1605,7 +1605,7 @@ problem argumentnote(const char* arg)
     problem p;
     p.status = cleanrun;
     p.kind = message::ignoredargument;
-    p.typed = arg;
+    settyped(p, arg);  // its start, which is all a note shows
     if (namesfile(arg))
         p.folder = workingfolder();
     if (!p.folder.empty())
