@@ -796,6 +796,17 @@ bool namestands(const char* name)
 
 bool ondisk(int fd);
 
+// The file that the name input.txt leads to now.  Where the name stands
+// but its file cannot be told, doubt is the errno of that; else 0.
+fileid namedinput(int& doubt)
+{
+    errno = 0;
+    fileid named = identity(inputname);
+    int error = errno != 0 ? errno : EIO;
+    doubt = !named.known && error != ENOENT && namestands(inputname) ? error : 0;
+    return named;
+}
+
 // A descriptor that is input.txt, as read or as named now, is held back;
 // so is a file where input.txt's cannot be told, or which the system will
 // not describe.  The errno of the doubt, or 0.
@@ -829,13 +840,9 @@ inputfile openinput()
     errno = 0;
     in.read = in.file != nullptr ? identity(filenumber(in.file)) : fileid{};
     int readerror = errno != 0 ? errno : EIO;
-    errno = 0;
-    fileid named = identity(inputname);
-    int namederror = errno;
-    if (in.file != nullptr && !in.read.known)
-        inputdoubt = readerror;
-    else if (!named.known && namederror != ENOENT && namestands(inputname))
-        inputdoubt = namederror != 0 ? namederror : EIO;
+    int nameddoubt = 0;
+    fileid named = namedinput(nameddoubt);
+    inputdoubt = in.file != nullptr && !in.read.known ? readerror : nameddoubt;
     if (!outopen)
         standardoutput.error = EBADF;
     else
@@ -1152,12 +1159,15 @@ int openoutput(const fileid& input, problems& found)
     int error = errno != 0 ? errno : EIO;
     if (!opened.known && ondisk(fd))
         return refuse(fd, outputfailure(message::cannotopenoutput, error), found);
-    if (samefile(opened, input) || samefile(opened, identity(inputname)))
+    int nameddoubt = 0;
+    fileid named = namedinput(nameddoubt);
+    if (samefile(opened, input) || samefile(opened, named))
         return refuse(
             fd, outputfailure(linked(fd) ? message::outputisinput : message::outputsameasinput, 0),
             found);
-    if (inputdoubt != 0 && !made && linked(fd))
-        return refuse(fd, outputfailure(message::outputindoubt, inputdoubt), found);
+    int doubt = inputdoubt != 0 ? inputdoubt : nameddoubt;
+    if (doubt != 0 && !made && linked(fd))
+        return refuse(fd, outputfailure(message::outputindoubt, doubt), found);
     errno = 0;
     if (emptyfile(fd) != 0)
         return refuse(fd, outputfailure(message::cannotopenoutput, errno != 0 ? errno : EIO),
