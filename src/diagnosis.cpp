@@ -1794,6 +1794,8 @@ constexpr sentence catalogue[] = {
                              "table was not shown"},
     {message::answerisinput,
      "standard output: is {input} itself; nothing was shown, so that {input} is kept"},
+    {message::answerindoubt,
+     "standard output: may be {input}, which cannot be told: {REASON}; nothing was shown"},
     {message::helpnotshown, "standard output: write error: {REASON}; the help could not be shown"},
     {message::versionnotshown,
      "standard output: write error: {REASON}; the version could not be shown"},

@@ -20,7 +20,7 @@ using table = double[rows][columns];
 // Exit statuses; the larger wins.
 constexpr int cleanrun = 0;       // every entry read, lined up with the lines, shown and saved
 constexpr int inputproblem = 1;   // input.txt had a problem; the table was still shown and saved
-constexpr int outputproblem = 2;  // the table could not be shown or saved
+constexpr int outputproblem = 2;  // the table not shown or saved, or a stream kept off input.txt
 
 // The two files, in the working folder, and the marker written to standard
 // output before reading and after each pass.
@@ -106,6 +106,7 @@ enum class message {
     stdoutisinput,
     stdoutindoubt,
     answerisinput,
+    answerindoubt,
     helpnotshown,
     versionnotshown,
     ignoredargument,

@@ -106,7 +106,8 @@ const char helpbody[] =
     "  0  a clean run: {entries-word} entries, lined up with the lines if one a line,\n"
     "     and the table was shown and saved\n"
     "  1  {input} had a problem; the table was still shown and saved\n"
-    "  2  the table could not be shown or saved\n";
+    "  2  the table could not be shown or saved, or standard output or standard\n"
+    "     error is {input}, or may be, and was written nothing\n";
 
 #ifdef _WIN32
 const char helpclosing[] =
@@ -374,6 +375,18 @@ int run(int argc, char** argv)
     return finish(printproblems(found));
 }
 
+// The out-of-memory line, made without memory, and written as every other
+// message line is, so that a standard error held back (it is, or may be,
+// input.txt) gets it no more than the others.
+void reportoutofmemory()
+{
+    char line[160];
+    int size =
+        std::snprintf(line, sizeof line, "gradetable: %s\n", catalogued(message::outofmemory));
+    if (size > 0)
+        puterror(line, std::min(static_cast<std::size_t>(size), sizeof line - 1));
+}
+
 }  // namespace
 
 #ifdef __GLIBCXX__
@@ -386,7 +399,7 @@ int run(int argc, char** argv)
 namespace __gnu_cxx {
 void __verbose_terminate_handler()  // NOLINT(bugprone-reserved-identifier)
 {
-    std::fprintf(stderr, "gradetable: %s\n", catalogued(message::outofmemory));
+    reportoutofmemory();
     std::_Exit(outputproblem);
 }
 }  // namespace __gnu_cxx
@@ -401,10 +414,7 @@ int main(int argc, char** argv)
 #endif
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        // Its sentence has no placeholder: it goes out as it stands, since
-        // nothing more can be made, and through the call that every other
-        // message line goes through.
-        std::fprintf(stderr, "gradetable: %s\n", catalogued(message::outofmemory));
+        reportoutofmemory();
         return outputproblem;
     }
 }

@@ -1214,6 +1214,8 @@ void displaytext(const char* text, message failure, problems& found)
 {
     if (stdoutisinput)
         found.push_back(outputfailure(message::answerisinput, 0));
+    else if (stdoutdoubt != 0)
+        found.push_back(outputfailure(message::answerindoubt, stdoutdoubt));
     else if (!put(standardoutput, text, std::strlen(text)))
         found.push_back(outputfailure(failure, standardoutput.error));
 }
