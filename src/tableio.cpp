@@ -948,6 +948,11 @@ bool linked(int)
     return true;
 }
 
+bool othername(int fd)
+{
+    return linked(fd);
+}
+
 int closefile(int fd)
 {
     return _close(fd);
@@ -1067,6 +1072,23 @@ bool linked(int fd)
            info.st_nlink > 1;
 }
 
+// output.txt could be a second name of another file: linked, or where a
+// file is mounted (a bind mount, which neither a link nor the count of
+// names shows), or where the system cannot say.
+bool othername(int fd)
+{
+    if (linked(fd))
+        return true;
+#ifdef STATX_ATTR_MOUNT_ROOT
+    struct statx info {};
+    return statx(fd, "", AT_EMPTY_PATH, 0, &info) != 0 ||
+           (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) == 0 ||
+           (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+#else
+    return true;
+#endif
+}
+
 // In a chain of links that leads nowhere, the link whose own target is not
 // there, as a name from the working folder; empty if none is found.
 std::string lastlink()
@@ -1166,7 +1188,7 @@ int openoutput(const fileid& input, problems& found)
             fd, outputfailure(linked(fd) ? message::outputisinput : message::outputsameasinput, 0),
             found);
     int doubt = inputdoubt != 0 ? inputdoubt : nameddoubt;
-    if (doubt != 0 && !made && linked(fd))
+    if (doubt != 0 && !made && othername(fd))
         return refuse(fd, outputfailure(message::outputindoubt, doubt), found);
     errno = 0;
     if (emptyfile(fd) != 0)
