@@ -250,20 +250,47 @@ int filenumber(std::FILE* file)
 #endif
 
 // The file behind a descriptor, or behind a name through every link; not
-// known when the system will not say.
+// known when the system will not say, and then errno says why.
 #ifdef _WIN32
+// As the C library maps the system's errors for its own calls, so that a
+// reason reads as the one that opening the same name gives; what it does
+// not name is an invalid argument.
+int errnoof(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    default:
+        return EINVAL;
+    }
+}
+
 fileid identity(HANDLE file)
 {
     BY_HANDLE_FILE_INFORMATION info;
-    if (file == INVALID_HANDLE_VALUE || GetFileInformationByHandle(file, &info) == 0)
+    if (file == INVALID_HANDLE_VALUE)
         return {};
+    if (GetFileInformationByHandle(file, &info) == 0) {
+        errno = errnoof(GetLastError());
+        return {};
+    }
     return {info.dwVolumeSerialNumber,
             static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow, true};
 }
 
 fileid identity(int fd)
 {
-    return identity(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+    return identity(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));  // which sets EBADF
 }
 
 // A file or a folder, opened for its identity alone.
@@ -271,9 +298,12 @@ fileid identity(const wchar_t* name)
 {
     HANDLE file = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = errnoof(GetLastError());
+        return {};
+    }
     fileid id = identity(file);
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
+    CloseHandle(file);
     return id;
 }
 

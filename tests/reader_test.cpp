@@ -2126,9 +2126,9 @@ const messagecase messagecases[] = {
     {"the help on input.txt", made(message::answerisinput, [](problem&) {}),
      "standard output: is input.txt itself; nothing was shown, so that input.txt is kept"},
     {"the help where standard output cannot be told from input.txt",
-     made(message::answerindoubt, [](problem& p) { p.error = ELOOP; }),
-     "standard output: may be input.txt, which cannot be told: Too many levels of symbolic links; "
-     "nothing was shown"},
+     made(message::answerindoubt, [](problem& p) { p.error = EACCES; }),
+     "standard output: may be input.txt, which cannot be told: Permission denied; nothing was "
+     "shown"},
     {"the help not shown", made(message::helpnotshown, [](problem& p) { p.error = ENOSPC; }),
      "standard output: write error: No space left on device; the help could not be shown"},
     {"the version not shown", made(message::versionnotshown, [](problem& p) { p.error = ENOSPC; }),
