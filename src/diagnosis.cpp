@@ -825,56 +825,29 @@ problem wordproblem(const wordfacts& f, spot at, const double* values, const dou
     return p;
 }
 
-// Whether the word at i of the window is a number and nothing else.
-bool wholenumber(window& w, std::size_t i)
-{
-    std::size_t end = wordend(w, i);
-    wordread r = readword(bytes(w, i, end));
-    return r.rest == end - i && !r.toolarge;
-}
-
-// The words of the line from i on, whether they are numbers, and where
-// the line ends.
-struct lineshape {
-    int words = 0;
-    bool anynumber = false;
-    bool allnumbers = true;
-    std::size_t end = 0;
-};
-
-lineshape shapefrom(window& w, std::size_t i)
-{
-    lineshape shape;
-    for (i = skipspace(w, i, false); has(w, i) && byteat(w, i) != linebreak;
-         i = skipspace(w, wordend(w, i), false)) {
-        bool number = wholenumber(w, i);
-        shape.anynumber = shape.anynumber || number;
-        shape.allnumbers = shape.allnumbers && number;
-        ++shape.words;
-    }
-    shape.end = i;
-    return shape;
-}
-
 // Whether line 1, where reading stopped at its first word with nothing
-// read, is a title or column headings: the rest of the line is not all
-// numbers, as a name's line is, and the next line that holds anything
-// starts with a number, whatever digits line 1 holds ("Test 1", "1st").
-// Above a line that starts with a name, line 1 must hold no number and a
-// heading for each word of that line, which a name whose grades are
-// missing does not.  The window is read on, but its line is left as it
-// was.
+// read, is a title or column headings, whatever digits they hold ("Test 1",
+// "1st"): the rest of the line is not all numbers, as a name's line is, and
+// the next line that holds anything starts with a number.  The window is
+// read on, but its line is left as it was.
 bool headingsabove(window& w, std::size_t after)
 {
     long long line = w.line;
     long long linestart = w.linestart;
-    lineshape first = shapefrom(w, after);
-    if (first.words > 0 && first.allnumbers)
+    std::size_t i = skipspace(w, after, false);
+    bool words = false;
+    bool allnumbers = true;
+    for (; has(w, i) && byteat(w, i) != linebreak; i = skipspace(w, i, false)) {
+        std::size_t end = wordend(w, i);
+        wordread r = readword(bytes(w, i, end));
+        allnumbers = allnumbers && r.rest == end - i && !r.toolarge;
+        words = true;
+        i = end;
+    }
+    if (words && allnumbers)
         return false;
-    std::size_t i = skipspace(w, first.end, true);
-    lineshape next = shapefrom(w, i);
-    bool heading = startsnumber(bytes(w, i, wordend(w, i))) ||
-                   (!first.anynumber && next.anynumber && 1 + first.words >= next.words);
+    i = skipspace(w, i, true);
+    bool heading = startsnumber(bytes(w, i, wordend(w, i)));
     w.line = line;
     w.linestart = linestart;
     return heading;
