@@ -190,13 +190,14 @@ std::string linktarget(const char* name);
 // input.txt opened for reading, with the errno of a failed open, and the
 // file it is.  Opening it, the program compares descriptors 1 and 2 with
 // it, before either is written: one that is input.txt, or may be, is
-// written nothing.
+// written nothing.  Not to read (the help, the version), only the name is
+// looked at, so that a FIFO's open does not wait.
 struct inputfile {
     std::FILE* file = nullptr;
     int error = 0;
     fileid read;
 };
-inputfile openinput();
+inputfile openinput(bool toread);
 bool errorwithheld();  // standard error is input.txt, or may be
 // A message's bytes on standard error, waited for when it is full; the
 // first failure ends writing to it.

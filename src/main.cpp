@@ -352,10 +352,8 @@ int run(int argc, char** argv)
     ignorefatalsignals();
     problems found;
     // Before anything is written, the help and the version included.
-    inputfile in = openinput();
     int asked = readoptions(argc, argv);
-    if (asked != 0 && in.file != nullptr)
-        std::fclose(in.file);
+    inputfile in = openinput(asked == 0);
     if (asked == helpcode) {
         displaytext(helptext().c_str(), message::helpnotshown, found);
         return finish(printproblems(found));

@@ -833,7 +833,8 @@ fileid namedinput(int& doubt)
     errno = 0;
     fileid named = identity(inputname);
     int error = errno != 0 ? errno : EIO;
-    doubt = !named.known && error != ENOENT && namestands(inputname) ? error : 0;
+    doubt =
+        !named.known && error != ENOENT && error != ENOTDIR && namestands(inputname) ? error : 0;
     return named;
 }
 
@@ -858,18 +859,21 @@ int guard(output& out, const fileid& read, const fileid& named, bool& isinput)
 
 }  // namespace
 
-inputfile openinput()
+inputfile openinput(bool toread)
 {
     // A closed descriptor would be the one that input.txt is opened on.
     bool outopen = isopen(standardoutput.fd);
     bool erropen = isopen(standarderror.fd);
     inputfile in;
-    errno = 0;
-    in.file = std::fopen(inputname, "rb");
-    in.error = errno;
-    errno = 0;
-    in.read = in.file != nullptr ? identity(filenumber(in.file)) : fileid{};
-    int readerror = errno != 0 ? errno : EIO;
+    int readerror = 0;
+    if (toread) {
+        errno = 0;
+        in.file = std::fopen(inputname, "rb");
+        in.error = errno;
+        errno = 0;
+        in.read = in.file != nullptr ? identity(filenumber(in.file)) : fileid{};
+        readerror = errno != 0 ? errno : EIO;
+    }
     int nameddoubt = 0;
     fileid named = namedinput(nameddoubt);
     inputdoubt = in.file != nullptr && !in.read.known ? readerror : nameddoubt;
@@ -971,16 +975,12 @@ int emptyfile(int fd)
     return ondisk(fd) ? _chsize(fd, 0) : 0;
 }
 
-// Whether output.txt could be a link to input.txt: Wine shows a symbolic
-// link of the file system under it as the file itself, so any could be.
+// Whether output.txt, found to be input.txt, is it through a link: Wine
+// shows a symbolic link of the file system under it as the file itself,
+// so any could be.
 bool linked(int)
 {
     return true;
-}
-
-bool othername(int fd)
-{
-    return linked(fd);
 }
 
 int closefile(int fd)
@@ -1092,31 +1092,15 @@ int emptyfile(int fd)
     return ondisk(fd) ? ftruncate(fd, 0) : 0;
 }
 
-// output.txt is a symbolic link or one of several names of its file, or
-// cannot be described: it could reach input.txt.
+// Whether output.txt, found to be input.txt, is it through a link: a
+// symbolic link, one of several names of the file, or a name that cannot
+// be described; else it is the same file by a mount.
 bool linked(int fd)
 {
     struct stat link {};
     struct stat info {};
     return lstat(outputname, &link) != 0 || S_ISLNK(link.st_mode) || fstat(fd, &info) != 0 ||
            info.st_nlink > 1;
-}
-
-// output.txt could be a second name of another file: linked, or where a
-// file is mounted (a bind mount, which neither a link nor the count of
-// names shows), or where the system cannot say.
-bool othername(int fd)
-{
-    if (linked(fd))
-        return true;
-#ifdef STATX_ATTR_MOUNT_ROOT
-    struct statx info {};
-    return statx(fd, "", AT_EMPTY_PATH, 0, &info) != 0 ||
-           (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) == 0 ||
-           (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-#else
-    return true;
-#endif
 }
 
 // In a chain of links that leads nowhere, the link whose own target is not
@@ -1217,8 +1201,11 @@ int openoutput(const fileid& input, problems& found)
         return refuse(
             fd, outputfailure(linked(fd) ? message::outputisinput : message::outputsameasinput, 0),
             found);
+    // In doubt, any file that was there could be input.txt under another
+    // name: a link, a second name, a mount, a chain longer than the system
+    // follows, a path through /proc.  Only a new one is surely not.
     int doubt = inputdoubt != 0 ? inputdoubt : nameddoubt;
-    if (doubt != 0 && !made && othername(fd))
+    if (doubt != 0 && !made && ondisk(fd))
         return refuse(fd, outputfailure(message::outputindoubt, doubt), found);
     errno = 0;
     if (emptyfile(fd) != 0)
