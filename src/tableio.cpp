@@ -695,10 +695,8 @@ std::string numbertext(double value)
 }
 
 // ---- The pass: one extraction after another into the table, as the
-// reading loop of formatted input makes them, noting what was seen; and
-// the facts that the messages about it name.// ---- The pass: one extraction after another into the
-// table, as the reading loop of formatted input makes them, keeping where each number began and why
-// reading stopped.
+// reading loop of formatted input makes them, keeping where each number
+// began and why reading stopped.
 
 namespace {
 
@@ -1244,12 +1242,25 @@ int writetable(const tabletext& text, output& out)
     return out.error;
 }
 
-void display(const tabletext& text, problems& found)
+namespace {
+
+// Whether standard output is held back, as input.txt or in doubt; the
+// problem that says so is then found.
+bool heldback(message isinput, message indoubt, problems& found)
 {
     if (stdoutisinput)
-        found.push_back(outputfailure(message::stdoutisinput, 0));
+        found.push_back(outputfailure(isinput, 0));
     else if (stdoutdoubt != 0)
-        found.push_back(outputfailure(message::stdoutindoubt, stdoutdoubt));
+        found.push_back(outputfailure(indoubt, stdoutdoubt));
+    return standardoutput.withheld;
+}
+
+}  // namespace
+
+void display(const tabletext& text, problems& found)
+{
+    if (heldback(message::stdoutisinput, message::stdoutindoubt, found))
+        return;
     int error = writetable(text, standardoutput);
     if (error != 0)
         found.push_back(outputfailure(message::tablenotshown, error));
@@ -1257,11 +1268,8 @@ void display(const tabletext& text, problems& found)
 
 void displaytext(const char* text, message failure, problems& found)
 {
-    if (stdoutisinput)
-        found.push_back(outputfailure(message::answerisinput, 0));
-    else if (stdoutdoubt != 0)
-        found.push_back(outputfailure(message::answerindoubt, stdoutdoubt));
-    else if (!put(standardoutput, text, std::strlen(text)))
+    if (!heldback(message::answerisinput, message::answerindoubt, found) &&
+        !put(standardoutput, text, std::strlen(text)))
         found.push_back(outputfailure(failure, standardoutput.error));
 }
 
