@@ -119,21 +119,10 @@ std::string_view bytes(const window& w, std::size_t first, std::size_t last)
     return {reinterpret_cast<const char*>(w.data) + first, last - first};
 }
 
-bool isdigitbyte(int c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // What ends a line: LF, or CR alone in a file that has no LF, as old Mac
 // programs save text.  The reader counts lines by LF; where a file has none
 // the diagnosis counts them by CR, for every place it names.
 char linebreak = '\n';
-
-// White space of the classic locale, whatever the C library's locale says.
-bool spacebyte(int c)
-{
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
-}
 
 // Skips white space from i, and the line breaks in it where acrosslines,
 // counting the lines it passes; returns where the next word starts, or
@@ -175,6 +164,7 @@ spot spotof(const window& w, std::size_t i)
 struct piece {
     std::size_t end;
     bool number;
+    bool power = false;  // an 'e' was taken after digits
 };
 
 piece numberat(std::string_view w, std::size_t p)
@@ -201,7 +191,7 @@ piece numberat(std::string_view w, std::size_t p)
         std::size_t first = e;
         while (e < w.size() && isdigitbyte(w[e]))
             ++e;
-        return {e, e != first};
+        return {e, e != first, true};
     }
     return {q, true};
 }
@@ -635,14 +625,14 @@ std::string_view numbertextat(window& w)
     return text.substr(0, numberat(text, 0).end);
 }
 
-// The window from the start of a spot's line, or from a little before the
-// spot where the line is long.
 // The file from a spot on.
 window readfrom(std::FILE* file, spot at)
 {
     return readagain(file, at.offset, at.line, at.offset - at.column + 1);
 }
 
+// The window from the start of a spot's line, or from a little before the
+// spot where the line is long.
 window lineof(std::FILE* file, spot at)
 {
     long long back = std::min<long long>(at.column - 1, lookedat / 2);
@@ -747,13 +737,8 @@ bool comment(const wordfacts& f)
 // no digit after it: "90e", "5e+".  Nothing of it is read.
 bool emptyexponent(const wordfacts& f)
 {
-    std::string_view r = f.rest;
-    std::size_t i = r[0] == '+' || r[0] == '-' ? 1 : 0;
-    std::size_t digits = i;
-    while (i < r.size() && (isdigitbyte(r[i]) || r[i] == '.'))
-        ++i;
-    bool number = numberat(r.substr(0, i), 0).number && i > digits;
-    return number && i < r.size() && (r[i] == 'e' || r[i] == 'E') && !numberat(r, 0).number;
+    piece n = numberat(f.rest, 0);
+    return n.power && !n.number;
 }
 
 bool spaceend(const wordfacts& f)
@@ -1065,10 +1050,9 @@ problem shiftednote(const layout& l)
 // is then the surplus's own, and holds the last entry and the surplus.
 bool extraonlastline(const reading& pass)
 {
-    layout lines = layoutof(pass, false);
+    layout lines = layoutof(pass, true);
     int surplus = pass.stored - entrynumbers;
     bool whole = lines.line == pass.numbers[entrynumbers].line && lines.numbers == fields + surplus;
-    countline(lines);
     return pass.why == stop::end && surplus > 0 && surplus < fields && whole &&
            oneentryaline(lines);
 }
@@ -1091,8 +1075,7 @@ bool stuckproblem(std::FILE* file, const reading& pass, problem& p)
     if (!has(w, first))
         return false;
     wordfacts f = wordat(w, first, wordend(w, first), false);
-    double values[listedvalues] = {f.read.values[0]};
-    p = wordproblem(f, at, values, nullptr);
+    p = wordproblem(f, at, f.read.values, nullptr);
     return true;
 }
 
@@ -1241,11 +1224,12 @@ bool tellshape(std::FILE* file, const reading& pass, problems& found)
     int totals = 0;
     for (int r = 0; r < std::min(count, entries); ++r)
         totals += withtotal(lines[r]) ? 1 : 0;
+    bool withtotals = totals >= 2 && totals >= std::min(count, entries) - 1;
     if (table)
         found.push_back(aboutinput(message::owntable));
-    else if (totals >= 2 && totals >= std::min(count, entries) - 1)
+    else if (withtotals)
         found.push_back(aboutinput(message::totalsgiven));
-    return table || (totals >= 2 && totals >= std::min(count, entries) - 1);
+    return table || withtotals;
 }
 
 // What the file is as a whole, where that is all there is to say: a file
@@ -1269,10 +1253,6 @@ bool tellwhole(const reading& pass, encoding kind, problems& found)
     tellclosing(pass, found);
     return true;
 }
-
-}  // namespace
-
-namespace {
 
 // Where the pass saw no LF and the file's first bytes hold a CR, the
 // pass's places counted again by CR: each spot's line and column from the
@@ -1446,18 +1426,36 @@ void consider(candidate& best, const std::string& name, int rank)
         best = {name, rank};
 }
 
+// Whether a name is a file's: an argument that names one was given, or
+// dropped on the program, and is not what it reads; a folder that holds
+// input.txt is where it was likely meant.
+#ifdef _WIN32
+const char folderseparator[] = "\\";
+
+bool namesfile(const char* name)
+{
+    DWORD attributes = GetFileAttributesW(wide(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+#else
+const char folderseparator[] = "/";
+
+bool namesfile(const char* name)
+{
+    struct stat info {};
+    return stat(name, &info) == 0 && S_ISREG(info.st_mode);
+}
+#endif
+
+bool holdsinput(const std::string& folder)
+{
+    return namesfile((folder + folderseparator + inputname).c_str());
+}
+
 // The nearest name in the folder, and else a folder in it that holds
 // input.txt, ranked last.  Only names are read, and whether
 // a folder's input.txt is there, never a file.
 #ifdef _WIN32
-const char folderseparator[] = "\\";
-
-bool holdsinput(const std::string& folder)
-{
-    DWORD attributes =
-        GetFileAttributesW(wide((folder + folderseparator + inputname).c_str()).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 candidate nearname()
 {
@@ -1478,15 +1476,6 @@ candidate nearname()
     return best;
 }
 #else
-const char folderseparator[] = "/";
-
-bool holdsinput(const std::string& folder)
-{
-    struct stat info {};
-    return stat((folder + folderseparator + inputname).c_str(), &info) == 0 &&
-           S_ISREG(info.st_mode);
-}
-
 candidate nearname()
 {
     candidate best;
@@ -1495,9 +1484,10 @@ candidate nearname()
         return best;
     while (const dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        consider(best, name, nearness(name));
-        if (nearness(name) == 0 && name != "." && name != ".." && holdsinput(name))
-            consider(best, name, 4);
+        int rank = nearness(name);
+        if (rank == 0 && name != "." && name != ".." && holdsinput(name))
+            rank = 4;
+        consider(best, name, rank);
     }
     closedir(dir);
     return best;
@@ -1565,22 +1555,6 @@ problem openproblem(int error)
         p.kind = message::cannotopeninprogramfolder;
     return p;
 }
-
-// Whether an argument names a file: a file given, or dropped on the
-// program, is not what it reads.
-#ifdef _WIN32
-bool namesfile(const char* arg)
-{
-    DWORD attributes = GetFileAttributesW(wide(arg).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-#else
-bool namesfile(const char* arg)
-{
-    struct stat info {};
-    return stat(arg, &info) == 0 && S_ISREG(info.st_mode);
-}
-#endif
 
 }  // namespace
 

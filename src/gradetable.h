@@ -29,6 +29,19 @@ constexpr char outputname[] = "output.txt";
 constexpr char marker[] = "X";
 constexpr int precision = 6;  // significant digits of a value in the table
 
+// Digits and white space as formatted input in the classic locale reads
+// them, whatever the C library's locale says; the reader and the
+// diagnosis both read by these.
+constexpr bool isdigitbyte(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool spacebyte(int c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
+
 // One for each message the program can give, and so for each sentence of
 // the catalogue in diagnosis.cpp; the manual lists them in this order.
 enum class message {
@@ -203,10 +216,10 @@ bool errorwithheld();  // standard error is input.txt, or may be
 // first failure ends writing to it.
 void puterror(const char* text, std::size_t size);
 
-// readfile gives the identity of the file it read as input.txt, so that
-// nothing is ever written to that file: not output.txt, whatever link or
-// name stands in its place by then, nor standard output.
-fileid readfile(const inputfile& in, table& grades, problems& found);
+// readfile reads the file that openinput opened, whose identity (in.read)
+// writefile is given, so that nothing is ever written to that file: not
+// output.txt, whatever link or name stands in its place by then.
+void readfile(const inputfile& in, table& grades, problems& found);
 void calculate(table& grades);
 tabletext textof(const table& grades);
 void display(const tabletext& text, problems& found);

@@ -364,12 +364,12 @@ int run(int argc, char** argv)
     }
     noteignored(argc, argv);
     table grades{};
-    fileid input = readfile(in, grades, found);
+    readfile(in, grades, found);
     calculate(grades);
     checksums(grades, found);
     tabletext text = textof(grades);
     display(text, found);
-    writefile(text, input, found);
+    writefile(text, in.read, found);
     return finish(printproblems(found));
 }
 

@@ -59,19 +59,13 @@ struct classtable {
 constexpr classtable classify()
 {
     classtable t{};
-    for (char c : {' ', '\t', '\v', '\f', '\r'})
-        t.of[static_cast<unsigned char>(c)] = blank;
-    t.of[static_cast<unsigned char>('\n')] = newline;
+    for (int c = 0; c < 256; ++c)
+        if (spacebyte(c))
+            t.of[c] = c == '\n' ? newline : blank;
     return t;
 }
 
-// White space of the classic locale, whatever the C library's locale says.
 constexpr classtable spaces = classify();
-
-bool isdigitbyte(unsigned char c)
-{
-    return static_cast<unsigned char>(c - '0') < 10;
-}
 
 // The reader keeps its own block of the file so that it can look one byte
 // ahead, scan in tight loops, and know the line and column of every byte.
@@ -92,9 +86,6 @@ struct source {
 };
 
 void putmarkers(output& out);
-
-#ifdef _WIN32
-#endif
 
 // Reads the block after the one used up.  A read that failed after
 // returning bytes leaves them in the block; the failure shows once they
@@ -387,6 +378,10 @@ int inputdoubt = 0;
 
 // ---- The number: what formatted extraction takes as one, its value, and
 // the notation the table writes one in.
+
+// A number keeps at most this many significant digits, and a mark that a
+// dropped one was not zero.  The exact value of a double, or of a point
+// halfway between two, has at most 767 significant digits, so no such point
 // lies between the kept text and the whole one: both round alike.
 constexpr int keptdigits = 800;
 // An exponent this large already takes any kept digits past the range of a
@@ -612,6 +607,7 @@ char* putdigits(char* out, bool negative, long long whole, int decimals)
 // trailing zeros; in the range that %g writes without an exponent, every
 // value is a normal double, and the division that reads it back is exact
 // but for its one rounding.
+//
 // The fewest decimals of a decimal of at most precision significant
 // digits that a size between 0.0001 and a million reads back from, and its
 // digits; -1 where none does.
@@ -904,17 +900,16 @@ void puterror(const char* text, std::size_t size)
     put(standarderror, text, size);
 }
 
-fileid readfile(const inputfile& in, table& grades, problems& found)
+void readfile(const inputfile& in, table& grades, problems& found)
 {
     putmarker(standardoutput);
     if (in.file == nullptr) {
         putmarkers(standardoutput);
         cannotopen(in.error, found);
-        return in.read;
+        return;
     }
     readentries(in.file, standardoutput, grades, found);
     std::fclose(in.file);
-    return in.read;
 }
 
 // ---- The table text: a row a line, each value followed by a blank, on
