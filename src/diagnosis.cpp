@@ -1392,38 +1392,51 @@ bool endstypedtwice(const std::string& name)
            core.compare(core.size() - twice.size(), twice.size(), twice) == 0;
 }
 
-// How near a name comes to input.txt: 0 not at all; 1 it differs only in
-// letter case, blanks or the extension; 2 it starts as input.txt does and
-// is text of another name ("input (1).txt", "inputs.txt"); 3 a spreadsheet
-// or CSV text of such a name ("input.csv", "input.txt.xlsx").  The nearer
-// wins, and of names as near, the first in byte order, so that the message
-// does not depend on the order of the listing.
-int nearness(const std::string& name)
+// A name in the folder that may be the input.txt meant, how near it comes
+// (0 not at all), and the message that names it.
+struct candidate {
+    std::string name;
+    int rank = 0;
+    message kind = message::cannotopenin;
+};
+
+// How near a name comes to input.txt: 1 it differs only in letter case,
+// blanks or the extension; 2 it starts as input.txt does and is text of
+// another name ("input (1).txt", "inputs.txt"); 3 a spreadsheet or CSV
+// text of such a name ("input.csv", "input.txt.xlsx").  The nearer wins,
+// and of names as near, the first in byte order, so that the message does
+// not depend on the order of the listing.
+candidate nearness(const std::string& name)
 {
     if (meansinput(name))
-        return 1;
+        return {name, 1, endstypedtwice(name) ? message::nearnametyped : message::nearname};
     std::string core = lowercase(name);
     auto ends = [&core](const char* extension) {
         std::string_view e = extension;
         return core.size() > e.size() && core.compare(core.size() - e.size(), e.size(), e) == 0;
     };
     if (core.compare(0, 5, "input") != 0 || name == inputname)
-        return 0;
+        return {};
     if (ends(".txt"))
-        return 2;
-    return ends(".csv") || ends(".xlsx") || ends(".xls") || ends(".ods") ? 3 : 0;
+        return {name, 2, message::nearname};
+    if (ends(".csv"))
+        return {name, 3, message::nearcsv};
+    if (ends(".xlsx") || ends(".xls") || ends(".ods"))
+        return {name, 3, message::nearsheet};
+    return {};
 }
 
-struct candidate {
-    std::string name;
-    int rank = 0;
-};
-
-void consider(candidate& best, const std::string& name, int rank)
+// A folder in the working folder that holds input.txt, ranked last.
+candidate subfolder(const std::string& name)
 {
-    if (rank != 0 &&
-        (best.rank == 0 || rank < best.rank || (rank == best.rank && name < best.name)))
-        best = {name, rank};
+    return {name, 4, message::insubfolder};
+}
+
+void consider(candidate& best, const candidate& c)
+{
+    if (c.rank != 0 &&
+        (best.rank == 0 || c.rank < best.rank || (c.rank == best.rank && c.name < best.name)))
+        best = c;
 }
 
 // Whether a name is a file's: an argument that names one was given, or
@@ -1468,9 +1481,9 @@ candidate nearname()
         std::string name = utf8(found.cFileName);
         bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!folder)
-            consider(best, name, nearness(name));
+            consider(best, nearness(name));
         else if (name != "." && name != ".." && holdsinput(name))
-            consider(best, name, 4);
+            consider(best, subfolder(name));
     } while (FindNextFileW(listing, &found) != 0);
     FindClose(listing);
     return best;
@@ -1484,10 +1497,10 @@ candidate nearname()
         return best;
     while (const dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        int rank = nearness(name);
-        if (rank == 0 && name != "." && name != ".." && holdsinput(name))
-            rank = 4;
-        consider(best, name, rank);
+        candidate near = nearness(name);
+        if (near.rank == 0 && name != "." && name != ".." && holdsinput(name))
+            near = subfolder(name);
+        consider(best, near);
     }
     closedir(dir);
     return best;
@@ -1544,14 +1557,8 @@ problem openproblem(int error)
         return p;
     candidate likely = error == ENOENT ? nearname() : candidate{};
     p.typed = likely.name;
-    static const message nearkinds[] = {message::cannotopenin, message::nearname, message::nearname,
-                                        message::nearsheet, message::insubfolder};
-    p.kind = nearkinds[likely.rank];
-    if (likely.rank == 1 && endstypedtwice(likely.name))
-        p.kind = message::nearnametyped;
-    else if (likely.rank == 3 && lowercase(likely.name).rfind(".csv") == likely.name.size() - 4)
-        p.kind = message::nearcsv;
-    else if (likely.rank == 0 && inprogramfolder())
+    p.kind = likely.kind;
+    if (likely.rank == 0 && inprogramfolder())
         p.kind = message::cannotopeninprogramfolder;
     return p;
 }
