@@ -789,15 +789,13 @@ static_assert(rulesinorder(), "the word rules run in the catalogue's order");
 // values, where given, are the numbers the pass stored from the word.
 // largest, where given, is what the cell of a number too large holds:
 // only where reading stopped at it.
-problem wordproblem(const wordfacts& f, spot at, const double* values, const double* largest)
+problem wordproblem(const wordfacts& f, spot at)
 {
     if (f.read.toolarge) {
         spot number = {at.line, at.column + static_cast<long long>(f.read.rest),
                        at.offset + static_cast<long long>(f.read.rest)};
-        problem p =
-            aboutinput(largest != nullptr ? message::outofrange : message::toolargeword, number);
+        problem p = aboutinput(message::toolargeword, number);
         settyped(p, f.word.substr(f.read.rest, f.read.toolargeend - f.read.rest));
-        p.value = largest != nullptr ? *largest : 0;
         return p;
     }
     const wordrule* rule = std::find_if(std::begin(wordrules), std::end(wordrules),
@@ -806,7 +804,7 @@ problem wordproblem(const wordfacts& f, spot at, const double* values, const dou
     settyped(p, f.word);
     p.mark = firstcharacter(f.rest).bytes;
     p.count = f.read.numbers;
-    std::copy(values, values + listedvalues, p.values);
+    std::copy(f.read.values, f.read.values + listedvalues, p.values);
     return p;
 }
 
@@ -892,14 +890,19 @@ problem stopproblem(window& w, std::size_t first, std::size_t last, bool firston
     f.keyplace = pass.stored % fields == 0;
     f.heading = pass.stored == 0 && pass.at.line == 1 && f.read.numbers == 0 && firstonline &&
                 headingsabove(w, last);
-    double values[listedvalues]{};
+    problem p = wordproblem(f, spotof(w, first));
+    if (p.kind == message::toolargeword) {  // the cell it stopped in holds the largest double
+        p.kind = message::outofrange;
+        p.value = grades[pass.stored / fields][pass.stored % fields];
+        return p;
+    }
+    std::fill(std::begin(p.values), std::end(p.values), 0);
     int numbers = std::min(f.read.numbers, pass.stored);
     for (int i = 0; i < std::min(numbers, listedvalues); ++i) {
         int cell = pass.stored - numbers + i;
-        values[i] = grades[cell / fields][cell % fields];
+        p.values[i] = grades[cell / fields][cell % fields];
     }
-    double largest = grades[pass.stored / fields][pass.stored % fields];
-    return wordproblem(f, spotof(w, first), values, &largest);
+    return p;
 }
 
 // A word that formatted extraction reads as two numbers or more, each
@@ -936,8 +939,7 @@ lineseen readline(window& w, std::size_t& i)
         bool joined = f.rest.empty() && f.read.numbers > 1;
         if ((joined || !f.rest.empty()) && !l.bad) {
             l.bad = true;
-            l.found = joined ? joinedproblem(f, spotof(w, i))
-                             : wordproblem(f, spotof(w, i), f.read.values, nullptr);
+            l.found = joined ? joinedproblem(f, spotof(w, i)) : wordproblem(f, spotof(w, i));
         }
         i = skipspace(w, end, true);
     }
@@ -1075,7 +1077,7 @@ bool stuckproblem(std::FILE* file, const reading& pass, problem& p)
     if (!has(w, first))
         return false;
     wordfacts f = wordat(w, first, wordend(w, first), false);
-    p = wordproblem(f, at, f.read.values, nullptr);
+    p = wordproblem(f, at);
     return true;
 }
 
