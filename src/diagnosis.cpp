@@ -474,12 +474,23 @@ std::string_view readhead(std::FILE* file)
     return bytes(w, 0, w.size);
 }
 
+// UTF-8's byte order mark, which Notepad writes before the text, and which
+// the reader passes over as the file's first bytes.
+constexpr std::string_view utf8mark = "\xEF\xBB\xBF";
+
+// The bytes of the mark at the window's start, if it is there.
+std::size_t markbytes(window& w)
+{
+    return has(w, utf8mark.size() - 1) && bytes(w, 0, utf8mark.size()) == utf8mark ? utf8mark.size()
+                                                                                   : 0;
+}
+
 // What the first bytes tell: after UTF-8's byte order mark, a document's
 // signature; UTF-16's mark, or its look without one.
 encoding savedas(std::string_view head)
 {
-    if (head.substr(0, 3) == "\xEF\xBB\xBF")
-        return documentkind(head.substr(3));
+    if (head.substr(0, utf8mark.size()) == utf8mark)
+        return documentkind(head.substr(utf8mark.size()));
     if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
         return encoding::utf16;
     if (looksutf16(head))
@@ -1173,9 +1184,7 @@ struct shapeline {
 int firstlines(std::FILE* file, shapeline (&lines)[rows + 1])
 {
     window w = readagain(file, 0, 1, 0);
-    std::size_t i = skipspace(w, 0, true);
-    if (has(w, 2) && bytes(w, 0, 3) == "\xEF\xBB\xBF")
-        i = skipspace(w, 3, true);
+    std::size_t i = skipspace(w, markbytes(w), true);
     int count = 0;
     while (count <= rows && has(w, i)) {
         shapeline& l = lines[count++];
@@ -1270,7 +1279,7 @@ reading linesbycr(std::FILE* file, const reading& pass)
               [](const spot* a, const spot* b) { return a->offset < b->offset; });
     window w = readagain(file, 0, 1, 0);
     long long line = 1;
-    long long linestart = has(w, 2) && bytes(w, 0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    auto linestart = static_cast<long long>(markbytes(w));
     std::size_t i = 0;
     for (spot* const* next = spots; next != spots + count; ++next) {
         spot* s = *next;
