@@ -53,6 +53,15 @@ unsigned char* lookbytes()
     return made.get();
 }
 
+// The steps left of the diagnosis's budget (gradetable.h), a step for
+// each look at a byte of the window; where they run out, it throws this,
+// which diagnose catches.
+struct outofsteps {
+    long long line;  // where looking stopped
+};
+
+long long stepsleft = 0;
+
 struct window {
     std::FILE* file;          // null once nothing more is to be had
     long long from = 0;       // the file's offset of data[0]
@@ -60,7 +69,7 @@ struct window {
     long long linestart = 0;  // the offset of that line's first byte
     unsigned char* data = nullptr;
     std::size_t size = 0;  // bytes read into data
-    bool full = false;     // it holds lookedat bytes, and the file may go on
+    bool full = false;     // it holds lookedat bytes, and the file goes on
 };
 
 // To an offset of the file, which may lie past 2 GiB.
@@ -75,20 +84,39 @@ bool seekto(std::FILE* file, long long offset)
 
 // The file from offset on; an empty window where it cannot be read again.
 // There is one window's room: a window read on makes any earlier one stale.
+// Set where the window's room could not be had: the file is not read
+// again, and the run says that the explanation was cut short.
+bool noroom = false;
+
 window readagain(std::FILE* file, long long offset, long long line, long long linestart)
 {
     window w{file, offset, line, linestart};
     w.data = lookbytes();
+    noroom = noroom || w.data == nullptr;
     std::clearerr(file);
     if (w.data == nullptr || offset < 0 || !seekto(file, offset))
         w.file = nullptr;
     return w;
 }
 
+// Whether the file holds a byte after those read: after a full window,
+// whether there is anything the window could not hold.
+bool goeson(std::FILE* file)
+{
+    int c = std::fgetc(file);
+#ifdef _WIN32
+    return c != EOF && c != 0x1a;
+#else
+    return c != EOF;
+#endif
+}
+
 // Whether byte i of the window is there, reading on for it.  Windows
 // programs end a text file at a Ctrl-Z, and so does the reader there.
 bool has(window& w, std::size_t i)
 {
+    if (--stepsleft < 0)
+        throw outofsteps{w.line};
     while (i >= w.size && w.file != nullptr) {
         std::size_t want = std::min(chunk, lookedat - w.size);
         std::size_t got = want != 0 ? std::fread(w.data + w.size, 1, want, w.file) : 0;
@@ -100,7 +128,7 @@ bool has(window& w, std::size_t i)
         }
 #endif
         w.size += got;
-        w.full = want == 0;
+        w.full = want == 0 && goeson(w.file);
         if (got < want || want == 0)
             w.file = nullptr;
     }
@@ -120,8 +148,7 @@ std::string_view bytes(const window& w, std::size_t first, std::size_t last)
 }
 
 // What ends a line: LF, or CR alone in a file that has no LF, as old Mac
-// programs save text.  The reader counts lines by LF; where a file has none
-// the diagnosis counts them by CR, for every place it names.
+// programs save text; the same as the pass's places count by.
 char linebreak = '\n';
 
 // Skips white space from i, and the line breaks in it where acrosslines,
@@ -712,12 +739,25 @@ bool semicolonsbetween(const wordfacts& f)
 }
 
 // Only where the word with a point is one number: anything else stuck to
-// it is not a decimal comma's doing.
+// it is not a decimal comma's doing.  The number read ends at the comma;
+// with a point there, it would go on only where it has no point and no
+// power of ten yet, and then through digits and a power of ten to the
+// word's end.  The word is looked at where it stands, however long.
 bool decimalcomma(const wordfacts& f)
 {
-    std::string text = pointed(f.word);
-    return f.read.numbers == 1 && separator(f) == ',' && numberat(text, 0).end == text.size() &&
-           numberat(text, 0).number;
+    if (f.read.numbers != 1 || separator(f) != ',')
+        return false;
+    if (f.word.substr(0, f.read.rest).find_first_of(".eE") != std::string_view::npos)
+        return false;
+    std::string_view after = f.rest.substr(1);
+    std::string_view power =
+        after.substr(std::min(after.find_first_not_of("0123456789"), after.size()));
+    if (power.empty())
+        return true;
+    std::size_t sign = power.size() > 1 && (power[1] == '+' || power[1] == '-') ? 1 : 0;
+    std::string_view exponent = power.substr(1 + sign);
+    return (power[0] == 'e' || power[0] == 'E') && !exponent.empty() &&
+           exponent.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool spacestart(const wordfacts& f)
@@ -885,7 +925,10 @@ void tellline(telling& t, const problem& p)
 std::size_t wordholding(window& w, std::size_t first, std::size_t offset, bool& firstonline)
 {
     while (has(w, first) && wordend(w, first) <= offset) {
-        first = skipspace(w, wordend(w, first), false);
+        std::size_t next = skipspace(w, wordend(w, first), false);
+        if (next == first)
+            break;  // the line ends before offset: the file is not as the pass read it
+        first = next;
         firstonline = false;
     }
     return first;
@@ -993,8 +1036,8 @@ void tellafter(window& w, std::size_t i, const reading& pass, telling& t)
         if (l.bad || (onealine && l.numbers % fields != 0))
             tellline(t, l.found);
     }
-    if ((w.full || has(w, i)) && last != 0)
-        t.unlooked = last;
+    if (w.full || has(w, i))
+        t.unlooked = last != 0 ? last : line - 1;  // or the line of the stop, where its next is cut
 }
 
 // The lines from the first with numbers joined in one word to the line
@@ -1013,6 +1056,18 @@ void telljoined(std::FILE* file, const reading& pass, telling& t)
     }
 }
 
+// Whether a word read again is as the pass read it: it holds the spot
+// where reading stopped, at bytes from its start, and the numbers read
+// from its start end there, where the word or the number too large
+// begins.
+bool readsaspass(std::string_view word, std::size_t at, stop why)
+{
+    if (at >= word.size())
+        return false;
+    wordread r = readword(word);
+    return r.rest == at && (why == stop::toolarge) == r.toolarge;
+}
+
 // The word where reading stopped, then the lines after its own.
 void tellwords(std::FILE* file, const reading& pass, const table& grades, telling& t)
 {
@@ -1022,15 +1077,24 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
         return;
     window w = lineof(file, pass.at);
     bool firstonline = w.linestart >= w.from;
-    std::size_t first = wordholding(w, skipspace(w, 0, false),
-                                    static_cast<std::size_t>(pass.at.offset - w.from), firstonline);
+    auto offset = static_cast<std::size_t>(pass.at.offset - w.from);
+    std::size_t first = wordholding(w, skipspace(w, 0, false), offset, firstonline);
     if (!has(w, first))
         return;  // not there to be read again: the closing line says where reading stopped
     std::size_t last = wordend(w, first);
+    bool begins = first > 0 || w.linestart >= w.from;  // not cut at the window's start
+    if (begins && !readsaspass(bytes(w, first, last), offset - first, pass.why)) {
+        t.found.push_back(aboutinput(message::changed));
+        return;
+    }
     tellline(t, stopproblem(w, first, last, firstonline, pass, grades));
     std::size_t next = last;
     while (has(w, next) && byteat(w, next) != linebreak)
         ++next;
+    if (w.full && !has(w, next)) {  // the window ends inside the stop's own line
+        t.unlooked = pass.at.line;
+        return;
+    }
     tellafter(w, skipspace(w, next, true), pass, t);
 }
 
@@ -1121,6 +1185,8 @@ void tellcounts(std::FILE* file, const reading& pass, problems& found)
         found.push_back(p);
     } else if (pass.stored > entrynumbers) {
         found.push_back(aboutinput(message::surplusentries, pass.numbers[entrynumbers]));
+    } else if (pass.stored == entrynumbers && pass.why == stop::word) {
+        found.push_back(aboutinput(message::textafter, pass.at));  // not to be read again
     } else if (pass.stored == entrynumbers && pass.why != stop::end) {
         found.push_back(aboutinput(message::surplusentries, pass.at));
     }
@@ -1194,8 +1260,9 @@ int firstlines(std::FILE* file, shapeline (&lines)[rows + 1])
             l.words = l.words || r.rest != end - i;
             for (int k = 0; k < r.numbers && l.numbers < columns; ++k)
                 l.values[l.numbers++] = k < listedvalues ? r.values[k] : 0;
-            l.trailingblank =
-                has(w, end) && spacebyte(byteat(w, end)) && byteat(w, end) != linebreak;
+            // The blank the table writes, not the CR of a CR LF.
+            l.trailingblank = has(w, end) && spacebyte(byteat(w, end)) && byteat(w, end) != '\n' &&
+                              byteat(w, end) != '\r';
             i = skipspace(w, end, true);
         }
     }
@@ -1261,68 +1328,51 @@ bool tellwhole(const reading& pass, encoding kind, problems& found)
         return false;
     }
     found.push_back(p);
-    tellclosing(pass, found);
     return true;
 }
 
-// Where the pass saw no LF and the file's first bytes hold a CR, the
-// pass's places counted again by CR: each spot's line and column from the
-// file's start, as far as the window goes.
-reading linesbycr(std::FILE* file, const reading& pass)
+// Whether the file ends its lines with CR alone: the pass met no LF, and
+// a CR; where it did not read to the end, no LF stands in the first bytes.
+bool crlined(const reading& pass, std::string_view head)
+{
+    bool whole = pass.why == stop::end;
+    return !pass.lf && pass.cr && (whole || head.find('\n') == std::string_view::npos);
+}
+
+// The pass's places, with their lines counted by CR.
+reading counted(const reading& pass)
 {
     reading bycr = pass;
-    spot* spots[rows * fields + 3] = {&bycr.at, &bycr.after, &bycr.ctrlz};
-    int count = 3;
-    for (int i = 0; i < pass.stored; ++i)
-        spots[count++] = &bycr.numbers[i];
-    std::sort(spots, spots + count,
-              [](const spot* a, const spot* b) { return a->offset < b->offset; });
-    window w = readagain(file, 0, 1, 0);
-    long long line = 1;
-    auto linestart = static_cast<long long>(markbytes(w));
-    std::size_t i = 0;
-    for (spot* const* next = spots; next != spots + count; ++next) {
-        spot* s = *next;
-        if (s->line == 0)
-            continue;  // no such place
-        for (; static_cast<long long>(i) < s->offset && has(w, i); ++i) {
-            if (byteat(w, i) == '\r') {
-                ++line;
-                linestart = static_cast<long long>(i) + 1;
-            }
-        }
-        if (static_cast<long long>(i) == s->offset)
-            *s = {line, s->offset - linestart + 1, s->offset};
-    }
+    bycr.at = pass.bycr.at;
+    std::copy_n(pass.bycr.numbers, pass.stored, bycr.numbers);
+    bycr.after = pass.bycr.after;
+    if (pass.ctrlz.line != 0)
+        bycr.ctrlz = pass.bycr.ctrlz;
     return bycr;
 }
 
-// Whether the file ends its lines with CR alone: the pass saw no LF, and
-// the file's first bytes hold a CR and no LF.
-bool crlinesin(std::string_view head, const reading& pass)
+// What ends the file's lines: CR alone where the file has no LF.  Where
+// the pass met no line end, its places are on line 1 either way, and the
+// first bytes tell.
+char lineendof(const reading& pass, std::string_view head)
 {
-    bool oneline =
-        pass.at.line <= 1 && (pass.stored == 0 || pass.numbers[pass.stored - 1].line == 1);
-    return oneline && head.find('\r') != std::string_view::npos &&
-           head.find('\n') == std::string_view::npos;
+    bool none = !pass.lf && !pass.cr;
+    bool cr =
+        head.find('\r') != std::string_view::npos && head.find('\n') == std::string_view::npos;
+    return crlined(pass, head) || (none && cr) ? '\r' : '\n';
 }
 
-}  // namespace
-
-void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found)
+// The diagnosis proper: all there is to say before the closing line, in
+// the order it is told; false where the file's shape is all there is.
+bool explain(std::FILE* infile, std::string_view head, const reading& pass, const table& grades,
+             problems& found)
 {
-    linebreak = '\n';
-    if (!problemmet(kept)) {
-        tellnote(infile, kept, grades, found);
-        return;
-    }
-    std::string_view head = readhead(infile);
     encoding kind = savedas(head);
-    bool crlines = crlinesin(head, kept);
-    const reading pass = crlines ? linesbycr(infile, kept) : kept;
-    linebreak = crlines ? '\r' : '\n';
-    if (tellwhole(pass, kind, found) || tellshape(infile, pass, found))
-        return;
+    linebreak = lineendof(pass, head);
+    if (tellwhole(pass, kind, found))
+        return true;
+    if (tellshape(infile, pass, found))
+        return false;
     layout lines = layoutof(pass, readall(pass));
     if (shifted(lines))
         found.push_back(shiftednote(lines));
@@ -1333,7 +1383,61 @@ void diagnose(std::FILE* infile, const reading& kept, const table& grades, probl
     if (!stoppedinside(pass))
         tellcounts(infile, pass, found);
     tellnote(infile, pass, grades, found);
-    tellclosing(pass, found);
+    return true;
+}
+
+// Room for the lines said whatever the explanation could not get, so that
+// saying them needs no memory: where none can be had, the last lines told
+// make it.
+constexpr std::size_t closinglines = 2;
+
+void makeroom(problems& found)
+{
+    try {
+        found.reserve(found.size() + closinglines);
+    } catch (const std::bad_alloc&) {
+        while (!found.empty() && found.size() + closinglines > found.capacity())
+            found.pop_back();
+    }
+}
+
+}  // namespace
+
+void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found,
+              long long steps)
+{
+    linebreak = '\n';
+    stepsleft = steps;
+    noroom = false;
+    // Read to its end, the file's line ends are known from the pass alone.
+    reading pass = kept.why == stop::end && crlined(kept, {}) ? counted(kept) : kept;
+    // What the explanation cannot get, memory or its steps, it does
+    // without: the lines told so far stand, one line says it was cut
+    // short, and the table is shown and saved as ever.
+    problem cut = aboutinput(message::cutshort);
+    bool cutshort = false;
+    bool closing = true;
+    try {
+        if (!problemmet(pass)) {
+            tellnote(infile, pass, grades, found);
+        } else {
+            std::string_view head = readhead(infile);
+            if (crlined(kept, head))
+                pass = counted(kept);
+            closing = explain(infile, head, pass, grades, found);
+        }
+        cutshort = noroom;
+    } catch (const outofsteps& stopped) {
+        cut = aboutinput(message::lookingstopped, {stopped.line, 0, 0});
+        cutshort = true;
+    } catch (const std::bad_alloc&) {
+        cutshort = true;
+    }
+    makeroom(found);
+    if (cutshort)
+        found.push_back(cut);
+    if (closing)
+        tellclosing(pass, found);
 }
 
 // ---- Opening input.txt, and the arguments: where input.txt was looked
@@ -1700,6 +1804,12 @@ constexpr sentence catalogue[] = {
     {message::linecount, "{input}:{L}: this line holds {N numbers}, not {fields}"},
     {message::morelines, "{input}: and {N} more lines with problems"},
     {message::notlooked, "{input}:{L}: the lines after this one were not looked at for mistakes"},
+    {message::lookingstopped, "{input}:{L}: looking for mistakes stopped in this line, as it took "
+                              "too long; the rest was not looked at"},
+    {message::cutshort, "{input}: out of memory while looking for mistakes, so not every one may "
+                        "be named"},
+    {message::changed, "{input}: was changed while gradetable read it: save it, then run "
+                       "gradetable again"},
     {message::endsinsideentry, "{input}:{L}:{C}: the file ends inside entry {E}, after {N} of its "
                                "{fields} numbers; the rest count as 0"},
     {message::fewentries,
@@ -1711,6 +1821,8 @@ constexpr sentence catalogue[] = {
                             "follows the {last-entry} entry is ignored"},
     {message::surplustext,
      "{input}:{L}:{C}: '{WORD}' follows the {last-entry} entry; everything after it is ignored"},
+    {message::textafter, "{input}:{L}:{C}: what follows the {last-entry} entry here is no number; "
+                         "it is ignored"},
     {message::ctrlz, "{input}:{L}:{C}: a Ctrl-Z ends the file here, as Windows takes it; delete it "
                      "to read the numbers after it"},
     {message::keynote, "{input}:{L}:{C}: note: the key '{KEY}' shows as {SHOWN}: the table shows "

@@ -88,12 +88,16 @@ enum class message {
     linecount,
     morelines,
     notlooked,
+    lookingstopped,
+    cutshort,
+    changed,
     endsinsideentry,
     fewentries,
     noentries,
     surplusentries,
     extranumbers,
     surplustext,
+    textafter,
     ctrlz,
     keynote,
     gradenote,
@@ -164,6 +168,16 @@ struct spot {
 // double (stored as the largest), or a failed read.
 enum class stop { end, full, word, toolarge, readerror };
 
+// The pass's places with their lines counted by CR, for a file that ends
+// its lines with CR alone, as old Mac programs save text; which count
+// holds is known only once the pass is over.
+struct crplaces {
+    spot at;
+    spot numbers[rows * fields];
+    spot after;
+    spot ctrlz;
+};
+
 // What the pass over input.txt kept for the diagnosis: only what reading
 // the file again cannot give.  The numbers it stored are in the table.
 struct reading {
@@ -175,6 +189,9 @@ struct reading {
     spot after;                   // just after the last one stored in an entry row
     int joined = -1;              // the first stored in an entry row where the one before it ended
     spot ctrlz;                   // the Ctrl-Z that ended the file, on Windows; line 0 if none
+    crplaces bycr;                // the same places, counted by CR
+    bool lf = false;              // the pass met an LF
+    bool cr = false;              // and a CR
 };
 
 // The table as it is shown and saved, made once for both: a row a line,
@@ -229,7 +246,13 @@ void writefile(const tabletext& text, const fileid& input, problems& found);
 // The diagnosis: what went wrong and what to do, told after the pass from
 // what it kept and from input.txt read again.  Where infile cannot be read
 // again (a pipe), only what the pass kept.  Nothing when the pass was clean.
-void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found);
+// It takes at most steps looks at a byte of the file, however the file is
+// made or changes meanwhile: the default is 32 a byte of its window of
+// 1 MiB, several times what any file takes.  Past them it says where it
+// stopped, and the run goes on to the table.
+constexpr long long diagnosissteps = 32LL << 20;
+void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found,
+              long long steps = diagnosissteps);
 // Sums that overflow, from numbers too large to add up: inf or nan in the
 // table.
 void checksums(const table& grades, problems& found);

@@ -47,10 +47,11 @@ constexpr std::size_t blocksize = GRADETABLE_BLOCKSIZE;
 // a run must not fail under a small stack limit.
 unsigned char blockbytes[blocksize + 1];
 
-// The bytes' classes for the scanning loops.  The byte after the last one
-// read is always a NUL, which is in the class other and no digit, so the
-// loops need no bounds test.
-enum byteclass : unsigned char { other, blank, newline };
+// The bytes' classes for the scanning loops: LF and CR, which end lines,
+// apart from the other blanks.  The byte after the last one read is
+// always a NUL, which is in the class other and no digit, so the loops
+// need no bounds test.
+enum byteclass : unsigned char { other, blank, lineend };
 
 struct classtable {
     unsigned char of[256];
@@ -61,7 +62,7 @@ constexpr classtable classify()
     classtable t{};
     for (int c = 0; c < 256; ++c)
         if (spacebyte(c))
-            t.of[c] = c == '\n' ? newline : blank;
+            t.of[c] = c == '\n' || c == '\r' ? lineend : blank;
     return t;
 }
 
@@ -76,9 +77,13 @@ struct source {
     std::size_t next = 0;
     std::size_t end = 0;
     long long offset = 0;     // of block[0] in the file
-    long long line = 1;       // of the next byte
+    long long line = 1;       // of the next byte, counted by LF
     long long linestart = 0;  // offset of that line's first byte
-    int error = 0;            // errno of a failed read; no read follows it
+    // The same, counted by CR, for a file that ends its lines with CR
+    // alone: the diagnosis knows which count holds.
+    long long crline = 1;
+    long long crlinestart = 0;
+    int error = 0;  // errno of a failed read; no read follows it
 #ifdef _WIN32
     bool ctrlzended = false;  // a Ctrl-Z ended the file
 #endif
@@ -141,6 +146,12 @@ spot here(const source& in)
     return {in.line, offset - in.linestart + 1, offset};
 }
 
+spot herebycr(const source& in)
+{
+    long long offset = in.offset + static_cast<long long>(in.next);
+    return {in.crline, offset - in.crlinestart + 1, offset};
+}
+
 // Takes the bytes that scan accepts, block after block.  scan gets the
 // first byte and returns the first one it does not take, which the NUL
 // after the block always is.
@@ -161,11 +172,17 @@ template <typename Scan> void takewhile(source& in, Scan scan)
         for (;;) {
             while (spaces.of[*p] == blank)
                 ++p;
-            if (*p != '\n')
+            // By the byte, not its class, so that the loop above keeps
+            // nothing but the byte.
+            if (*p == '\n') {
+                ++in.line;
+                in.linestart = in.offset + (++p - in.block);
+            } else if (*p == '\r') {
+                ++in.crline;
+                in.crlinestart = in.offset + (++p - in.block);
+            } else {
                 return p;
-            ++p;
-            ++in.line;
-            in.linestart = in.offset + (p - in.block);
+            }
         }
     });
 }
@@ -182,6 +199,7 @@ void readstart(source& in)
         std::memcmp(in.block, utf8mark, sizeof utf8mark) == 0) {
         in.next = sizeof utf8mark;
         in.linestart = sizeof utf8mark;
+        in.crlinestart = sizeof utf8mark;
     }
 }
 
@@ -716,6 +734,7 @@ void putmarkers(output& out)
 struct taken {
     outcome got = outcome::nothing;
     spot at;           // where its text starts
+    spot atbycr;       // the same, its line counted by CR
     double value = 0;  // what it stores: a number, or the largest double for one too large
 };
 
@@ -724,6 +743,7 @@ taken extract(source& in)
     taken t;
     skipspace(in);
     t.at = here(in);
+    t.atbycr = herebycr(in);
     if (in.next == in.end)
         return t;
     decimal d;
@@ -755,6 +775,7 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
     in.markers = &markers;
     readstart(in);
     reading pass;
+    crplaces& bycr = pass.bycr;
     bool failed = false;
     long long lastend = -1;  // the offset just after the number stored last
     // A pass starts whenever any byte is left, even only white space, as
@@ -768,14 +789,18 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
             if (failed) {
                 pass.why = stopof(t.got);
                 pass.at = t.at;
+                bycr.at = t.atbycr;
             } else {
                 spot end = here(in);
                 if (row < entries && t.at.offset == lastend && pass.joined < 0)
                     pass.joined = pass.stored;
+                bycr.numbers[pass.stored] = t.atbycr;
                 pass.numbers[pass.stored++] = t.at;
                 lastend = end.offset;
-                if (row < entries)
+                if (row < entries) {
                     pass.after = end;
+                    bycr.after = herebycr(in);
+                }
             }
         }
         putmarker(markers);
@@ -785,13 +810,19 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
     if (readerrno(in) != 0) {
         pass.why = stop::readerror;
         pass.error = readerrno(in);
-        if (!failed)
-            pass.at = here(in);  // the look-ahead failed, after the last pass
+        if (!failed) {  // the look-ahead failed, after the last pass
+            pass.at = here(in);
+            bycr.at = herebycr(in);
+        }
     }
 #ifdef _WIN32
-    if (in.ctrlzended && pass.why == stop::end)
+    if (in.ctrlzended && pass.why == stop::end) {
         pass.ctrlz = here(in);
+        bycr.ctrlz = herebycr(in);
+    }
 #endif
+    pass.lf = in.line > 1;
+    pass.cr = in.crline > 1;
     putmarkers(markers);
     diagnose(infile, pass, grades, found);
 }

@@ -1223,6 +1223,18 @@ const readcase readcases[] = {
       {60, 50, 40, 220, 5},
       {95, 85, 75, 65, 320}},
      {{message::totalsgiven, 0, 0}}},
+    // The CR of a CR LF is no blank at a line's end, as the table's is.
+    {"the table with CR LF and no blank at the ends of its lines is totals typed",
+     "1 90 80 70 60 300\r\n2 85 75 65 55 280\r\n3 100 90 80 70 340\r\n4 70 60 50 40 220\r\n"
+     "5 95 85 75 65 320\r\n0 88 78 68 58 292\r\n",
+     6,
+     {{1, 90, 80, 70, 60},
+      {300, 2, 85, 75, 65},
+      {55, 280, 3, 100, 90},
+      {80, 70, 340, 4, 70},
+      {60, 50, 40, 220, 5},
+      {95, 85, 75, 65, 320}},
+     {{message::totalsgiven, 0, 0}}},
     {"a total on every line but one",
      "1 90 80 70 60 300\n2 85 75 65 55 280\n3 100 90 80 70 340\n4 70 60 50 40\n"
      "5 95 85 75 65 320\n",
@@ -1260,6 +1272,40 @@ const readcase readcases[] = {
       {60, 50, 40, 4, 5},
       {95, 85, 75, 65, 5}},
      {{message::surplusentries, 5, 3}}},
+    // The window holds 1 MiB from the start of the line where reading
+    // stopped: a file that ends just there is looked at to its end, its
+    // last line judged with or without a line break, and one byte more is
+    // not looked at.
+    {"a file that ends where the window does is looked at to its end",
+     "1 x\n" + repeated("1 2 3 4 5" + std::string(190, ' ') + "\n", 5000) + "1 2 3 4 5" +
+         std::string((1 << 20) - 4 - 200 * 5000 - 10, ' ') + "\n",
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
+    {"the last line without a line break where the window ends is judged",
+     "1 x\n" + repeated("1 2 3 4 5" + std::string(190, ' ') + "\n", 5000) + "y 2 3 4 5" +
+         std::string((1 << 20) - 4 - 200 * 5000 - 9, ' '),
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3}, {message::wordforkey, 5002, 1}, {message::stopped, 1, 3}}},
+    {"a byte past the window is not looked at",
+     "1 x\n" + repeated("1 2 3 4 5" + std::string(190, ' ') + "\n", 5000) + "y 2 3 4 5" +
+         std::string((1 << 20) - 4 - 200 * 5000 - 9, ' ') + "z",
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3}, {message::notlooked, 5001, 0}, {message::stopped, 1, 3}}},
+    // Where the window ends inside the line where reading stopped, or the
+    // next, that line is the last looked at.
+    {"the window ends inside the line where reading stopped",
+     "1 x " + std::string(1100000, 'y') + "\nz\n",
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3}, {message::notlooked, 1, 0}, {message::stopped, 1, 3}}},
+    {"the window ends inside the line after the one where reading stopped",
+     "1 x\n" + std::string(1100000, 'y') + "\nz\n",
+     1,
+     {{1}},
+     {{message::wordforgrade, 1, 3}, {message::notlooked, 1, 0}, {message::stopped, 1, 3}}},
     // Where a file has no LF, as old Mac programs save it, CR alone ends a
     // line for every place and layout the messages name.
     {"lines that end in CR alone",
@@ -1281,6 +1327,39 @@ const readcase readcases[] = {
       {70, 60, 50, 40, 5},
       {95, 85, 75, 65}},
      {{message::lineshifts, 2, 0}, {message::endsinsideentry, 5, 14}}},
+    // The pass counts the lines by CR itself, so that its verdict is the
+    // LF twin's: a line short and the next one long shift two entries.
+    {"a line short and one long among lines that end in CR alone",
+     "1 90 80 70 60\r2 85 75 65\r3 100 90 80 70 1\r4 70 60 50 40\r5 95 85 75 65\r",
+     6,
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 3},
+      {100, 90, 80, 70, 1},
+      {4, 70, 60, 50, 40},
+      {5, 95, 85, 75, 65}},
+     {{message::lineshifts, 2, 0}}},
+    {"a key the table rounds on a line that ends in CR alone",
+     "1 90 80 70 60\r2 85 75 65 55\r3 100 90 80 70\r1234567 70 60 50 40\r5 95 85 75 65",
+     5,
+     {{1, 90, 80, 70, 60},
+      {2, 85, 75, 65, 55},
+      {3, 100, 90, 80, 70},
+      {1234567, 70, 60, 50, 40},
+      {5, 95, 85, 75, 65}},
+     {{message::keynote, 4, 1}},
+     cleanrun},
+    // Past the window that the diagnosis reads again, the lines are still
+    // the pass's, counted by CR.
+    {"a word past the window among lines that end in CR alone",
+     "1 2 3 4 5\r" + std::string(1100000, '\r') + "x\r",
+     2,
+     {{1, 2, 3, 4, 5}},
+     {{message::wordforkey, 1100002, 1}, {message::stopped, 1100002, 1}}},
+    {"numbers joined past the window among lines that end in CR alone",
+     std::string(1100000, '\r') + "1-2 3 4 5 6 7 8 9 10\r",
+     3,
+     {{1, -2, 3, 4, 5}, {6, 7, 8, 9, 10}},
+     {{message::joined, 1100001, 1}, {message::fewentries, 0, 0}}},
     // What follows the heading is read again, however many blocks away.
     {"a heading line far above the numbers",
      "Nr Math English Art Music" + std::string(70000, '\n') + "1 90 80 70 60\n",
@@ -1433,6 +1512,69 @@ TEST_P(reader, storesMarksAndReports)
 
 INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases), rowname<readcase>);
 
+// A file saved with CR alone at the end of each line is told as its twin
+// with LF is: the same messages at the same places, the same status.  The
+// twins are the rows' inputs that hold an LF and no CR, and generated
+// files of lines of numbers and words, some long, some short.
+std::vector<std::string> lfinputs()
+{
+    std::vector<std::string> inputs;
+    for (const readcase& c : readcases)
+        if (c.input.find('\n') != std::string::npos && c.input.find('\r') == std::string::npos)
+            inputs.push_back(c.input);
+    const char* const words[] = {"90", "85.5", "x", "Anna", "75-65", "85,5", "1e400", "-", "7%"};
+    std::mt19937_64 random(46);
+    for (int file = 0; file < 3000; ++file) {
+        std::string input;
+        auto lines = random() % 8;
+        for (std::uint64_t line = 0; line < lines; ++line) {
+            auto count = random() % 4 == 0 ? random() % 8 : 5;
+            for (std::uint64_t word = 0; word < count; ++word) {
+                bool odd = random() % 12 == 0;
+                input += odd ? words[random() % std::size(words)] : std::to_string(random() % 101);
+                input += word + 1 < count ? " " : "";
+            }
+            input += random() % 10 == 0 ? "\n\n" : "\n";
+        }
+        if (random() % 4 == 0 && !input.empty())
+            input.pop_back();
+        inputs.push_back(input);
+    }
+    return inputs;
+}
+
+struct told {
+    std::string markers;
+    std::vector<std::string> lines;
+    int status = cleanrun;
+};
+
+told tell(const std::string& input)
+{
+    table grades{};
+    readback got = readtext(input, grades);
+    told t;
+    t.markers = got.markers;
+    for (const problem& p : got.found) {
+        t.lines.push_back(messagetext(p));
+        t.status = std::max(t.status, p.status);
+    }
+    return t;
+}
+
+TEST(crlines, areToldAsTheirTwinWithLF)
+{
+    for (const std::string& input : lfinputs()) {
+        std::string twin = input;
+        std::replace(twin.begin(), twin.end(), '\n', '\r');
+        told lf = tell(input);
+        told cr = tell(twin);
+        EXPECT_EQ(cr.markers, lf.markers) << input;
+        EXPECT_EQ(cr.lines, lf.lines) << input;
+        EXPECT_EQ(cr.status, lf.status) << input;
+    }
+}
+
 // Not a test: with GRADETABLE_ROW_INPUTS naming a folder, each row's input
 // is written there as a file named by the row's number, for
 // tests/crossprocessor to run the program of every processor on.
@@ -1566,6 +1708,79 @@ TEST(readerror, isReportedNotTakenForTheEnd)
 }
 #endif
 
+// The diagnosis given what the pass kept of one text, and a file that
+// holds another now: what it found, by kind and place.
+std::vector<std::string> diagnosed(const std::string& now, const reading& pass,
+                                   long long steps = diagnosissteps)
+{
+    std::FILE* infile = std::tmpfile();
+    EXPECT_TRUE(infile != nullptr);
+    if (infile == nullptr)
+        return {};
+    std::fwrite(now.data(), 1, now.size(), infile);
+    table grades{};
+    problems found;
+    diagnose(infile, pass, grades, found, steps);
+    std::fclose(infile);
+    std::vector<std::string> told(found.size());
+    std::transform(found.begin(), found.end(), told.begin(),
+                   [](const problem& p) { return placed(p.kind, p.line, p.column); });
+    return told;
+}
+
+// What the pass keeps where reading stopped at a word after some numbers.
+reading stoppedat(spot at, int stored)
+{
+    reading pass;
+    pass.why = stop::word;
+    pass.at = at;
+    pass.stored = stored;
+    for (int i = 0; i < stored; ++i)
+        pass.numbers[i] = {at.line, 1 + 2LL * i, 2LL * i};
+    return pass;
+}
+
+// A file saved again between the pass and the diagnosis no longer holds,
+// where reading stopped, what the pass met there: the diagnosis says that
+// it changed, and ends, whatever stands there now.
+TEST(readagain, aFileChangedSinceThePassIsSaidToHaveChanged)
+{
+    const struct {
+        const char* name;
+        std::string now;
+        reading pass;
+    } changes[] = {
+        {"a number where the word was", "1 90 80 70 60\n", stoppedat({1, 6, 5}, 2)},
+        {"the word moved to a later line", "1 2 3 4 5\n\n\nx\n", stoppedat({1, 13, 12}, 5)},
+        {"blanks where the word was", "1 2         \n", stoppedat({1, 6, 5}, 2)},
+        {"shorter than the place", "1\n", stoppedat({1, 6, 5}, 2)},
+    };
+    for (const auto& c : changes) {
+        std::vector<std::string> wanted = {placed(message::changed, 0, 0),
+                                           placed(message::stopped, 1, c.pass.at.column)};
+        EXPECT_EQ(diagnosed(c.now, c.pass), wanted) << c.name;
+    }
+}
+
+// However the file is made, the diagnosis ends within its steps, says where
+// it stopped looking, and still says where reading stopped.
+TEST(readagain, endsWithinItsSteps)
+{
+    std::string text = "1 90 x 70 60\n";
+    for (int line = 0; line < 2000; ++line)
+        text += "y 1 2\n";
+    reading pass = stoppedat({1, 6, 5}, 2);
+    for (const std::string& told : diagnosed(text, pass))
+        EXPECT_EQ(told.find(listedtext(message::lookingstopped)), std::string::npos) << told;
+    // The steps run out while the lines after the word are laid out.
+    std::vector<std::string> cut = diagnosed(text, pass, 6000);
+    ASSERT_EQ(cut.size(), 3U);
+    EXPECT_EQ(cut[0], placed(message::wordforgrade, 1, 6));
+    EXPECT_NE(cut[1].find(listedtext(message::lookingstopped)), std::string::npos);
+    EXPECT_NE(cut[1].substr(0, 2), "0:");
+    EXPECT_EQ(cut[2], placed(message::stopped, 1, 6));
+}
+
 #ifndef _WIN32
 // A file that cannot be read again, such as a pipe, is told from what the
 // pass kept alone: where reading stopped and the counts, never a word.
@@ -1574,7 +1789,8 @@ TEST(readagain, aPipeIsToldWhatThePassKept)
     const std::pair<std::string, std::vector<std::string>> pipecases[] = {
         {"1 90 x 70 60\n", {placed(message::stopped, 1, 6)}},
         {"1 2 3\n", {placed(message::endsinsideentry, 1, 6), placed(message::fewentries, 0, 0)}},
-        {example + "end\n", {placed(message::surplusentries, 6, 1)}},
+        {example + "end\n", {placed(message::textafter, 6, 1)}},
+        {example.substr(0, example.size() - 1) + "%\n", {placed(message::textafter, 5, 14)}},
         {"20231234 1 2 3 4\n" + example.substr(example.find('\n') + 1), {}},
     };
     for (const auto& [input, wanted] : pipecases) {
@@ -2001,6 +2217,15 @@ const messagecase messagecases[] = {
     {"more lines", counted(message::morelines, 0, 3), "input.txt: and 3 more lines with problems"},
     {"lines not looked at", counted(message::notlooked, 6992, 0),
      "input.txt:6992: the lines after this one were not looked at for mistakes"},
+    {"looking stopped", counted(message::lookingstopped, 353, 0),
+     "input.txt:353: looking for mistakes stopped in this line, as it took too long; the rest was "
+     "not looked at"},
+    {"cut short", counted(message::cutshort, 0, 0),
+     "input.txt: out of memory while looking for mistakes, so not every one may be named"},
+    {"changed", counted(message::changed, 0, 0),
+     "input.txt: was changed while gradetable read it: save it, then run gradetable again"},
+    {"text after the entries", placedat(message::textafter, 6, 1),
+     "input.txt:6:1: what follows the fifth entry here is no number; it is ignored"},
     {"the file ends inside an entry",
      made(message::endsinsideentry,
           [](problem& p) {

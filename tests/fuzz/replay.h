@@ -65,6 +65,10 @@ inline replayed replay(std::string bytes)
     int numbers = 0;
     double number = 0;
     std::vector<long long> lineof;
+    // A file with no LF ends its lines with CR alone, as old Mac programs
+    // save text.
+    bool crlines = bytes.find('\n') == std::string::npos && bytes.find('\r') != std::string::npos;
+    char lineend = crlines ? '\r' : '\n';
     bool joined = false;  // a number began where the one before it ended, as in 75-65
     while (numbers < entries * fields) {
         auto end = again.tellg();
@@ -74,7 +78,7 @@ inline replayed replay(std::string bytes)
         if (!(again >> number))
             break;
         joined = joined || (numbers > 0 && start == end);
-        lineof.push_back(1 + std::count(bytes.begin(), bytes.begin() + start, '\n'));
+        lineof.push_back(1 + std::count(bytes.begin(), bytes.begin() + start, lineend));
         ++numbers;
     }
     want.clean =
