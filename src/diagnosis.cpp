@@ -1745,6 +1745,8 @@ constexpr sentence catalogue[] = {
     {message::inputisfolder,
      "{input}: is a folder, not a file: rename or remove it, and save the grades as {input}"},
     {message::readfailed, "{input}: read error: {REASON}"},
+    {message::inputisownpipe, "{input}: is the pipe that gradetable's output goes into, so it was "
+                              "not read"},
     {message::utf16, "{input}: saved as Unicode (UTF-16), which holds no number to read: save it "
                      "as UTF-8 or ANSI text"},
     {message::utf16unmarked, "{input}:{L}:{C}: saved as Unicode (UTF-16), where no number can be "

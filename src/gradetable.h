@@ -56,6 +56,7 @@ enum class message {
     insubfolder,
     inputisfolder,
     readfailed,
+    inputisownpipe,
     utf16,
     utf16unmarked,
     zipfile,
@@ -226,6 +227,7 @@ struct inputfile {
     std::FILE* file = nullptr;
     int error = 0;
     fileid read;
+    bool ownpipe = false;  // a pipe that a stream held back writes into: not read
 };
 inputfile openinput(bool toread);
 bool errorwithheld();  // standard error is input.txt, or may be

@@ -857,6 +857,19 @@ bool namestands(const char* name)
 
 bool ondisk(int fd);
 
+#ifdef _WIN32
+bool ispipe(int fd)
+{
+    return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_PIPE;
+}
+#else
+bool ispipe(int fd)
+{
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+#endif
+
 // The file that the name input.txt leads to now.  Where the name stands
 // but its file cannot be told, doubt is the errno of that; else 0.
 fileid namedinput(int& doubt)
@@ -912,11 +925,17 @@ inputfile openinput(bool toread)
         standardoutput.error = EBADF;
     else
         stdoutdoubt = guard(standardoutput, in.read, named, stdoutisinput);
-    if (!erropen) {
+    bool errisinput = false;  // withheld all the same; no message can say so
+    if (!erropen)
         standarderror.error = EBADF;
-    } else {
-        bool errisinput = false;  // withheld all the same; no message can say so
+    else
         guard(standarderror, in.read, named, errisinput);
+    // A pipe that a stream held back as input.txt would write into has no
+    // other writer, so reading it would wait for ever: it is not read.
+    if (in.file != nullptr && (stdoutisinput || errisinput) && ispipe(filenumber(in.file))) {
+        std::fclose(in.file);
+        in.file = nullptr;
+        in.ownpipe = true;
     }
     return in;
 }
@@ -934,6 +953,14 @@ void puterror(const char* text, std::size_t size)
 void readfile(const inputfile& in, table& grades, problems& found)
 {
     putmarker(standardoutput);
+    if (in.ownpipe) {
+        putmarkers(standardoutput);
+        problem p;
+        p.status = outputproblem;
+        p.kind = message::inputisownpipe;
+        found.push_back(p);
+        return;
+    }
     if (in.file == nullptr) {
         putmarkers(standardoutput);
         cannotopen(in.error, found);

@@ -2226,6 +2226,8 @@ const messagecase messagecases[] = {
      "input.txt: was changed while gradetable read it: save it, then run gradetable again"},
     {"text after the entries", placedat(message::textafter, 6, 1),
      "input.txt:6:1: what follows the fifth entry here is no number; it is ignored"},
+    {"a pipe of its own output", counted(message::inputisownpipe, 0, 0),
+     "input.txt: is the pipe that gradetable's output goes into, so it was not read"},
     {"the file ends inside an entry",
      made(message::endsinsideentry,
           [](problem& p) {
