@@ -237,8 +237,10 @@ void puterror(const char* text, std::size_t size);
 
 // readfile reads the file that openinput opened, whose identity (in.read)
 // writefile is given, so that nothing is ever written to that file: not
-// output.txt, whatever link or name stands in its place by then.
+// output.txt, whatever link or name stands in its place by then.  It stays
+// open until then, so that no file made meanwhile can take its identity.
 void readfile(const inputfile& in, table& grades, problems& found);
+void closeinput(inputfile& in);  // once output.txt is written
 void calculate(table& grades);
 tabletext textof(const table& grades);
 void display(const tabletext& text, problems& found);

@@ -370,6 +370,7 @@ int run(int argc, char** argv)
     tabletext text = textof(grades);
     display(text, found);
     writefile(text, in.read, found);
+    closeinput(in);
     return finish(printproblems(found));
 }
 

@@ -967,7 +967,13 @@ void readfile(const inputfile& in, table& grades, problems& found)
         return;
     }
     readentries(in.file, standardoutput, grades, found);
-    std::fclose(in.file);
+}
+
+void closeinput(inputfile& in)
+{
+    if (in.file != nullptr)
+        std::fclose(in.file);
+    in.file = nullptr;
 }
 
 // ---- The table text: a row a line, each value followed by a blank, on
@@ -1254,7 +1260,9 @@ int openoutput(const fileid& input, problems& found)
         return refuse(fd, outputfailure(message::cannotopenoutput, error), found);
     int nameddoubt = 0;
     fileid named = namedinput(nameddoubt);
-    if (samefile(opened, input) || samefile(opened, named))
+    // A file this run made is not the one it read, which it holds open so
+    // that no new file takes its number; but input.txt may name it now.
+    if ((!made && samefile(opened, input)) || samefile(opened, named))
         return refuse(
             fd, outputfailure(linked(fd) ? message::outputisinput : message::outputsameasinput, 0),
             found);
