@@ -40,7 +40,7 @@ namespace {
 // but never more than lookedat bytes or lookedlines lines, so that the
 // memory and the time it takes stay bounded however long the file is.
 
-constexpr std::size_t lookedat = 1 << 20;  // 1 MiB
+constexpr std::size_t lookedat = GRADETABLE_WINDOW;  // 1 MiB but in the fuzz build
 constexpr long long lookedlines = 10000;
 constexpr std::size_t chunk = 4096;
 
@@ -53,9 +53,12 @@ unsigned char* lookbytes()
     return made.get();
 }
 
-// The steps left of the diagnosis's budget (gradetable.h), a step for
-// each look at a byte of the window; where they run out, it throws this,
-// which diagnose catches.
+// The diagnosis's budget (gradetable.h): so many looks at a byte for each
+// byte of the window, several times what any file takes.  The steps left
+// count down, and where they run out, has throws this, which the
+// diagnosis catches.
+constexpr long long stepsabyte = 32;
+
 struct outofsteps {
     long long line;  // where looking stopped
 };
@@ -1049,11 +1052,19 @@ void telljoined(std::FILE* file, const reading& pass, telling& t)
     int lastentry = std::min(pass.stored, entrynumbers) - 1;
     long long until = stoppedinside(pass) ? pass.at.line : pass.numbers[lastentry].line + 1;
     window w = lineof(file, from);
-    for (std::size_t i = skipspace(w, 0, false); has(w, i) && w.line < until;) {
+    std::size_t i = skipspace(w, 0, false);
+    while (has(w, i) && w.line < until) {
+        long long at = w.line;
         lineseen l = readline(w, i);
-        if (l.bad && l.whole)
+        if (!l.whole) {  // the window ends inside it: it was looked at in part
+            t.unlooked = at;
+            return;
+        }
+        if (l.bad)
             tellline(t, l.found);
     }
+    if (w.full && w.line < until)  // the window ends between two lines
+        t.unlooked = w.line - 1;
 }
 
 // Whether a word read again is as the pass read it: it holds the spot
@@ -1403,8 +1414,13 @@ void makeroom(problems& found)
 
 }  // namespace
 
-void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found,
-              long long steps)
+void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found)
+{
+    diagnosewithin(infile, kept, grades, found, stepsabyte * static_cast<long long>(lookedat));
+}
+
+void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades, problems& found,
+                    long long steps)
 {
     linebreak = '\n';
     stepsleft = steps;

@@ -250,13 +250,13 @@ void writefile(const tabletext& text, const fileid& input, problems& found);
 // The diagnosis: what went wrong and what to do, told after the pass from
 // what it kept and from input.txt read again.  Where infile cannot be read
 // again (a pipe), only what the pass kept.  Nothing when the pass was clean.
-// It takes at most steps looks at a byte of the file, however the file is
-// made or changes meanwhile: the default is 32 a byte of its window of
-// 1 MiB, several times what any file takes.  Past them it says where it
-// stopped, and the run goes on to the table.
-constexpr long long diagnosissteps = 32LL << 20;
-void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found,
-              long long steps = diagnosissteps);
+// It takes at most 32 looks at a byte for each byte of its window of
+// 1 MiB, however the file is made or changes meanwhile, or as many as
+// steps says; past them it says where it stopped, and the run goes on to
+// the table.
+void diagnose(std::FILE* infile, const reading& kept, const table& grades, problems& found);
+void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades, problems& found,
+                    long long steps);
 // Sums that overflow, from numbers too large to add up: inf or nan in the
 // table.
 void checksums(const table& grades, problems& found);

@@ -1306,6 +1306,11 @@ const readcase readcases[] = {
      1,
      {{1}},
      {{message::wordforgrade, 1, 3}, {message::notlooked, 1, 0}, {message::stopped, 1, 3}}},
+    {"numbers joined in a line that the window ends inside",
+     "1-2 3 4 5 6 7 8 9" + std::string(1100000, ' ') + "\n1 2 3 4 5\n",
+     3,
+     {{1, -2, 3, 4, 5}, {6, 7, 8, 9, 1}, {2, 3, 4, 5}},
+     {{message::notlooked, 1, 0}, {message::endsinsideentry, 2, 10}, {message::fewentries, 0, 0}}},
     // Where a file has no LF, as old Mac programs save it, CR alone ends a
     // line for every place and layout the messages name.
     {"lines that end in CR alone",
@@ -1711,7 +1716,7 @@ TEST(readerror, isReportedNotTakenForTheEnd)
 // The diagnosis given what the pass kept of one text, and a file that
 // holds another now: what it found, by kind and place.
 std::vector<std::string> diagnosed(const std::string& now, const reading& pass,
-                                   long long steps = diagnosissteps)
+                                   long long steps = -1)  // -1: the program's own
 {
     std::FILE* infile = std::tmpfile();
     EXPECT_TRUE(infile != nullptr);
@@ -1720,7 +1725,10 @@ std::vector<std::string> diagnosed(const std::string& now, const reading& pass,
     std::fwrite(now.data(), 1, now.size(), infile);
     table grades{};
     problems found;
-    diagnose(infile, pass, grades, found, steps);
+    if (steps < 0)
+        diagnose(infile, pass, grades, found);
+    else
+        diagnosewithin(infile, pass, grades, found, steps);
     std::fclose(infile);
     std::vector<std::string> told(found.size());
     std::transform(found.begin(), found.end(), told.begin(),
