@@ -1297,7 +1297,9 @@ bool withtotal(const shapeline& l)
 // that gradetable saved, six lines of six numbers each followed by a blank
 // and the last line's key 0; or entries with their totals, on every line
 // but one at most.  Either is said once, and is all there is to say.
-bool tellshape(std::FILE* file, const reading& pass, problems& found)
+// Out of line, as explain is: inlined, its lines would take room in a frame
+// that the rest of the explanation needs too, past 1 KiB.
+[[gnu::noinline]] bool tellshape(std::FILE* file, const reading& pass, problems& found)
 {
     // Both shapes start with a line of six numbers, as the pass saw it.
     int first = 0;
@@ -1350,10 +1352,12 @@ bool crlined(const reading& pass, std::string_view head)
     return !pass.lf && pass.cr && (whole || head.find('\n') == std::string_view::npos);
 }
 
-// The pass's places, with their lines counted by CR.
-reading counted(const reading& pass)
+// The pass's places, with their lines counted by CR: kept, as the pass
+// keeps its own, where the stack's limit does not count.
+const reading& counted(const reading& pass)
 {
-    reading bycr = pass;
+    static reading bycr;
+    bycr = pass;
     bycr.at = pass.bycr.at;
     std::copy_n(pass.bycr.numbers, pass.stored, bycr.numbers);
     bycr.after = pass.bycr.after;
@@ -1374,9 +1378,11 @@ char lineendof(const reading& pass, std::string_view head)
 }
 
 // The diagnosis proper: all there is to say before the closing line, in
-// the order it is told; false where the file's shape is all there is.
-bool explain(std::FILE* infile, std::string_view head, const reading& pass, const table& grades,
-             problems& found)
+// the order it is told; false where the file's shape is all there is.  Out
+// of line, so that its problems and windows take no room in the frame
+// that catches what it cannot get.
+[[gnu::noinline]] bool explain(std::FILE* infile, std::string_view head, const reading& pass,
+                               const table& grades, problems& found)
 {
     encoding kind = savedas(head);
     linebreak = lineendof(pass, head);
@@ -1426,7 +1432,7 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
     stepsleft = steps;
     noroom = false;
     // Read to its end, the file's line ends are known from the pass alone.
-    reading pass = kept.why == stop::end && crlined(kept, {}) ? counted(kept) : kept;
+    const reading* pass = kept.why == stop::end && crlined(kept, {}) ? &counted(kept) : &kept;
     // What the explanation cannot get, memory or its steps, it does
     // without: the lines told so far stand, one line says it was cut
     // short, and the table is shown and saved as ever.
@@ -1434,13 +1440,13 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
     bool cutshort = false;
     bool closing = true;
     try {
-        if (!problemmet(pass)) {
-            tellnote(infile, pass, grades, found);
+        if (!problemmet(*pass)) {
+            tellnote(infile, *pass, grades, found);
         } else {
             std::string_view head = readhead(infile);
             if (crlined(kept, head))
-                pass = counted(kept);
-            closing = explain(infile, head, pass, grades, found);
+                pass = &counted(kept);
+            closing = explain(infile, head, *pass, grades, found);
         }
         cutshort = noroom;
     } catch (const outofsteps& stopped) {
@@ -1453,7 +1459,7 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
     if (cutshort)
         found.push_back(cut);
     if (closing)
-        tellclosing(pass, found);
+        tellclosing(*pass, found);
 }
 
 // ---- Opening input.txt, and the arguments: where input.txt was looked

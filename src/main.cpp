@@ -345,6 +345,17 @@ void ignorefatalsignals()
 #endif
 }
 
+// The table's text, made once, on the console and in output.txt; then
+// input.txt, held open until output.txt is written, is closed.  Out of
+// line, so that the text's room is taken from the stack only here.
+[[gnu::noinline]] void showandsave(const table& grades, inputfile& in, problems& found)
+{
+    tabletext text = textof(grades);
+    display(text, found);
+    writefile(text, in.read, found);
+    closeinput(in);
+}
+
 // The whole run; main stands around it, so that a run that runs out of
 // memory still ends with a message and a status.
 int run(int argc, char** argv)
@@ -367,10 +378,7 @@ int run(int argc, char** argv)
     readfile(in, grades, found);
     calculate(grades);
     checksums(grades, found);
-    tabletext text = textof(grades);
-    display(text, found);
-    writefile(text, in.read, found);
-    closeinput(in);
+    showandsave(grades, in, found);
     return finish(printproblems(found));
 }
 

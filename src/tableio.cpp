@@ -20,6 +20,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <system_error>
 
 #include <fcntl.h>
@@ -338,11 +339,13 @@ fileid identity(int fd)
 #endif
 
 #ifndef _WIN32
+// The link's text is read into the string itself, not onto the stack.
 std::string linktarget(int folder, const char* name)
 {
-    char to[4096];
-    auto length = readlinkat(folder, name, to, sizeof to);
-    return length > 0 ? std::string(to, static_cast<std::size_t>(length)) : "";
+    std::string to(4096, '\0');
+    auto length = readlinkat(folder, name, &to[0], to.size());
+    to.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return to;
 }
 #endif
 
@@ -415,7 +418,9 @@ struct decimal {
     long long digits = 0;         // of the mantissa, leading zeros too
     long long leadingzeros = -1;  // zeros before the first digit that is not; -1 while all are
     long long point = -1;         // how many come before the point
-    char kept[keptdigits];        // significant digits, from the first that is not zero
+    // Significant digits, from the first that is not zero, and room after
+    // them for the rest of the text that convert gives the conversion.
+    char kept[keptdigits + 1 + 1 + 20];
     int keptcount = 0;
     bool sticky = false;    // a dropped digit was not zero
     bool exponent = false;  // an 'e' was taken
@@ -514,18 +519,18 @@ long long powerof(const decimal& d)
 }
 
 // "DIGITSeP": the kept digits, a 1 after them for any dropped digit that was
-// not zero (it rounds as the whole text does), and the power.  Returns its end.
-char* decimaltext(const decimal& d, char* text, char* last)
+// not zero (it rounds as the whole text does), and the power, written on
+// after the kept digits.  Returns its end.
+char* decimaltext(decimal& d)
 {
-    std::memcpy(text, d.kept, static_cast<std::size_t>(d.keptcount));
-    char* end = text + d.keptcount;
+    char* end = d.kept + d.keptcount;
     long long power = powerof(d);
     if (d.sticky) {
         *end++ = '1';
         --power;
     }
     *end++ = 'e';
-    return std::to_chars(end, last, std::clamp(power, -largestpower, largestpower)).ptr;
+    return std::to_chars(end, std::end(d.kept), std::clamp(power, -largestpower, largestpower)).ptr;
 }
 
 // Ten to the power n, exact while n is at most 22: each step's product is
@@ -571,14 +576,13 @@ enum class outcome { nothing, stored, nonumber, toolarge };
 // The value of a number's whole text, rounded once.  Where it is too large
 // for a double, formatted extraction stores the largest double of its sign
 // and fails; where it is too small, it stores 0 of its sign.
-outcome convert(const decimal& d, double& value)
+outcome convert(decimal& d, double& value)
 {
     outcome got = outcome::stored;
     value = 0;
     if (d.leadingzeros >= 0 && !convertexactly(d, value)) {
-        char text[keptdigits + 1 + 1 + 20];
-        char* end = decimaltext(d, text, text + sizeof text);
-        if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+        char* end = decimaltext(d);
+        if (std::from_chars(d.kept, end, value).ec == std::errc::result_out_of_range) {
             // The value is 0.DIGITS times ten to this: at least 1 if it is
             // positive, so too large; below 1 otherwise, so too small.
             bool toolarge = powerof(d) + d.keptcount > 0;
@@ -746,7 +750,10 @@ taken extract(source& in)
     t.atbycr = herebycr(in);
     if (in.next == in.end)
         return t;
-    decimal d;
+    // Its kept digits are many: not on the stack, as the block is not.
+    static decimal d;
+    d.~decimal();
+    ::new (&d) decimal;
     scannumber(in, d);
     if (readerrno(in) != 0)
         return t;  // a read failed inside the text: nothing is stored
@@ -767,6 +774,19 @@ stop stopof(outcome got)
 
 }  // namespace
 
+namespace {
+
+// What the pass keeps, made anew for each pass where the block is: not on
+// the stack, whose limit a run must not fail under.
+reading& newreading()
+{
+    static reading kept;
+    kept.~reading();
+    return *::new (&kept) reading;
+}
+
+}  // namespace
+
 void readentries(std::FILE* infile, output& markers, table& grades, problems& found)
 {
     // Not cleared between runs: nothing but what fread stored, and the NUL
@@ -774,7 +794,7 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
     source in{infile, blockbytes};
     in.markers = &markers;
     readstart(in);
-    reading pass;
+    reading& pass = newreading();
     crplaces& bycr = pass.bycr;
     bool failed = false;
     long long lastend = -1;  // the offset just after the number stored last
@@ -1054,7 +1074,7 @@ int closefile(int fd)
 // Why output.txt could not be opened: it is not there, or it refused.  A
 // file that another program holds open (a spreadsheet) refuses as a file
 // marked read-only does.
-problem cannotwrite(int error)
+[[gnu::noinline]] problem cannotwrite(int error)
 {
     struct stat existing {};
     if (stat(outputname, &existing) != 0)
@@ -1195,7 +1215,7 @@ int closefile(int fd)
 // Why output.txt could not be opened, as what is there: nothing, a link
 // that leads nowhere, or a file or directory that refused.  A link is
 // called a link to nothing only when what it names is not there.
-problem cannotwrite(int error)
+[[gnu::noinline]] problem cannotwrite(int error)
 {
     struct stat link {};
     struct stat target {};
@@ -1232,7 +1252,9 @@ int refuse(int fd, const problem& why, problems& found)
 // input.txt: neither the file read as input.txt nor the one that stands
 // under that name now.  Nothing is emptied before that is known, so that
 // no link swapped in at any moment can lead the table into input.txt.
-int openoutput(const fileid& input, problems& found)
+// Out of line: inlined, its problems would take room beside writefile's
+// own, past 1 KiB.
+[[gnu::noinline]] int openoutput(const fileid& input, problems& found)
 {
     errno = 0;
     int fd = openexisting();
