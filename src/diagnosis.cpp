@@ -12,6 +12,7 @@
 // fills them in.  The rules run in the catalogue's order, and the manual
 // lists them in that order too.
 #include "gradetable.h"
+#include "number.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,7 +50,8 @@ constexpr std::size_t chunk = 4096;
 // it; where it cannot be had, the file is not read again.
 unsigned char* lookbytes()
 {
-    static std::unique_ptr<unsigned char[]> made(new (std::nothrow) unsigned char[lookedat]);
+    // And the NUL after the last byte read, which ends every scan.
+    static std::unique_ptr<unsigned char[]> made(new (std::nothrow) unsigned char[lookedat + 1]);
     return made.get();
 }
 
@@ -96,6 +98,8 @@ window readagain(std::FILE* file, long long offset, long long line, long long li
     window w{file, offset, line, linestart};
     w.data = lookbytes();
     noroom = noroom || w.data == nullptr;
+    if (w.data != nullptr)
+        w.data[0] = 0;
     std::clearerr(file);
     if (w.data == nullptr || offset < 0 || !seekto(file, offset))
         w.file = nullptr;
@@ -131,6 +135,7 @@ bool has(window& w, std::size_t i)
         }
 #endif
         w.size += got;
+        w.data[w.size] = 0;
         w.full = want == 0 && goeson(w.file);
         if (got < want || want == 0)
             w.file = nullptr;
@@ -188,50 +193,29 @@ spot spotof(const window& w, std::size_t i)
 // from its start, each ending at the first byte that cannot go on with it,
 // so that "8O" is 8 and then "O", and "1.2.3" is 1.2 and 0.3.
 
-// Where the text that extraction takes at p ends, and whether it is a
-// number: a sign, digits with at most one point, then an exponent once a
-// digit has been seen.  "-", "." and "1e" are taken but are no number.
+// What extraction takes as a number at p, by the pass's own scanner and
+// conversion: where its text ends, whether it is a number, and its value.
+// "-", "." and "1e" are taken but are no number.  The word's end is a
+// blank or the NUL after the window, as the scanner needs.
 struct piece {
     std::size_t end;
     bool number;
-    bool power = false;  // an 'e' was taken after digits
+    bool power;             // an 'e' was taken after digits
+    bool digits;            // it holds a digit: it starts a number, if not one whole
+    double value = 0;       // the number's
+    bool toolarge = false;  // too large for a double
 };
 
 piece numberat(std::string_view w, std::size_t p)
 {
-    std::size_t q = p;
-    if (q < w.size() && (w[q] == '+' || w[q] == '-'))
-        ++q;
-    bool digits = false;
-    bool point = false;
-    for (; q < w.size(); ++q) {
-        if (isdigitbyte(w[q]))
-            digits = true;
-        else if (w[q] == '.' && !point)
-            point = true;
-        else
-            break;
-    }
-    if (!digits)
-        return {q, false};
-    if (q < w.size() && (w[q] == 'e' || w[q] == 'E')) {
-        std::size_t e = q + 1;
-        if (e < w.size() && (w[e] == '+' || w[e] == '-'))
-            ++e;
-        std::size_t first = e;
-        while (e < w.size() && isdigitbyte(w[e]))
-            ++e;
-        return {e, e != first, true};
-    }
-    return {q, true};
-}
-
-// The value of a number's text; the program never sets a locale, so the
-// point is '.'.  Too large for a double, it is infinite.
-double valueof(std::string_view text)
-{
-    std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
+    static decimal d;
+    restart(d);
+    const auto* first = reinterpret_cast<const unsigned char*>(w.data());
+    const unsigned char* end = scannumber(first + p, first + w.size(), d);
+    piece n{static_cast<std::size_t>(end - first), isnumber(d), d.exponent, d.digits != 0};
+    if (n.number)
+        n.toolarge = convert(d, n.value) == outcome::toolarge;
+    return n;
 }
 
 struct wordread {
@@ -250,14 +234,13 @@ wordread readword(std::string_view w)
         piece n = numberat(w, p);
         if (!n.number)
             break;
-        double value = valueof(w.substr(p, n.end - p));
-        if (std::isinf(value)) {
+        if (n.toolarge) {
             r.toolarge = true;
             r.toolargeend = n.end;
             break;
         }
         if (r.numbers < listedvalues)
-            r.values[r.numbers] = value;
+            r.values[r.numbers] = n.value;
         ++r.numbers;
         p = n.end;
     }
@@ -267,12 +250,7 @@ wordread readword(std::string_view w)
 
 bool startsnumber(std::string_view w)
 {
-    std::size_t p = 0;
-    if (p < w.size() && (w[p] == '+' || w[p] == '-'))
-        ++p;
-    if (p < w.size() && w[p] == '.')
-        ++p;
-    return p < w.size() && isdigitbyte(w[p]);
+    return numberat(w, 0).digits;
 }
 
 // One UTF-8 character: its length in bytes (0 where the bytes are not

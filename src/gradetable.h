@@ -290,8 +290,6 @@ struct output {
 // opened, so that tests can feed them without touching the working folder.
 void readentries(std::FILE* infile, output& markers, table& grades, problems& found);
 int writetable(const tabletext& text, output& out);  // errno of the first failure, or 0
-std::string numbertext(double value);                // a value as the table shows it
-bool writtenwhole(double value);                     // whether that text reads back as it
 
 #ifdef _WIN32
 // Windows names files, gives arguments and writes to a console in UTF-16;

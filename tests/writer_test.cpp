@@ -2,6 +2,7 @@
 // and "output.txt".
 #include "cells.h"
 #include "gradetable.h"
+#include "number.h"
 #include "rowname.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 // sanitizers catch any stray store or undefined behaviour.
 #include "cells.h"
 #include "gradetable.h"
+#include "number.h"
 #include "replay.h"
 
 #include <algorithm>
