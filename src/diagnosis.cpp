@@ -1026,10 +1026,14 @@ void tellafter(window& w, std::size_t i, const reading& pass, telling& t)
 // from the first.
 void telljoined(std::FILE* file, const reading& pass, telling& t)
 {
-    spot from = pass.numbers[pass.joined];
+    // The word starts with the number before the first joined one.  The
+    // window starts at its line, or at the word itself where the line
+    // starts far before it, so that the word is read whole.
+    spot word = pass.numbers[pass.joined - 1];
     int lastentry = std::min(pass.stored, entrynumbers) - 1;
     long long until = stoppedinside(pass) ? pass.at.line : pass.numbers[lastentry].line + 1;
-    window w = lineof(file, from);
+    bool near = word.column - 1 <= static_cast<long long>(lookedat / 2);
+    window w = near ? lineof(file, word) : readfrom(file, word);
     std::size_t i = skipspace(w, 0, false);
     while (has(w, i) && w.line < until) {
         long long at = w.line;

@@ -1306,6 +1306,21 @@ const readcase readcases[] = {
      1,
      {{1}},
      {{message::wordforgrade, 1, 3}, {message::notlooked, 1, 0}, {message::stopped, 1, 3}}},
+    // The window starts at such a word, not half a window before the
+    // number joined to it, so that the word is read whole.
+    {"numbers joined far into a long word",
+     "1 2 3 4 0." + std::string(600000, '5') + "-6 7 8 9\n11 12 13 14 15\n16 17 18 19 20\n" +
+         "21 22 23 24 25\n",
+     5,
+     {{1, 2, 3, 4, 5.0 / 9},
+      {-6, 7, 8, 9, 11},
+      {12, 13, 14, 15, 16},
+      {17, 18, 19, 20, 21},
+      {22, 23, 24, 25}},
+     {{message::lineshifts, 1, 0},
+      {message::joined, 1, 9},
+      {message::endsinsideentry, 4, 15},
+      {message::gradenote, 1, 9}}},
     {"numbers joined in a line that the window ends inside",
      "1-2 3 4 5 6 7 8 9" + std::string(1100000, ' ') + "\n1 2 3 4 5\n",
      3,
