@@ -1032,8 +1032,8 @@ void telljoined(std::FILE* file, const reading& pass, telling& t)
     spot word = pass.numbers[pass.joined - 1];
     int lastentry = std::min(pass.stored, entrynumbers) - 1;
     long long until = stoppedinside(pass) ? pass.at.line : pass.numbers[lastentry].line + 1;
-    bool near = word.column - 1 <= static_cast<long long>(lookedat / 2);
-    window w = near ? lineof(file, word) : readfrom(file, word);
+    bool closeby = word.column - 1 <= static_cast<long long>(lookedat / 2);
+    window w = closeby ? lineof(file, word) : readfrom(file, word);
     std::size_t i = skipspace(w, 0, false);
     while (has(w, i) && w.line < until) {
         long long at = w.line;
