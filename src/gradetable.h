@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "files.h"
 
 constexpr int entries = 5;
 constexpr int fields = 5;            // numbers read for each entry: the key, then the grades
@@ -28,6 +31,10 @@ constexpr char inputname[] = "input.txt";
 constexpr char outputname[] = "output.txt";
 constexpr char marker[] = "X";
 constexpr int precision = 6;  // significant digits of a value in the table
+
+// UTF-8's byte order mark, which Notepad writes before the text: not
+// content, and passed over where it starts the file.
+constexpr std::string_view utf8mark = "\xEF\xBB\xBF";
 
 // Digits and white space as formatted input in the classic locale reads
 // them, whatever the C library's locale says; the reader and the
@@ -203,21 +210,6 @@ struct tabletext {
     std::size_t size;
 };
 
-// A file as the system knows it, whatever name reached it: the device and
-// the inode, or on Windows the volume and the file index.
-struct fileid {
-    unsigned long long device = 0;
-    unsigned long long index = 0;
-    bool known = false;
-};
-
-// The file a name leads to now, through every link; whether two are the
-// same file; and where a symbolic link leads, as it was written (empty for
-// anything else, and on Windows).
-fileid identity(const char* name);
-bool samefile(const fileid& a, const fileid& b);
-std::string linktarget(const char* name);
-
 // input.txt opened for reading, with the errno of a failed open, and the
 // file it is.  Opening it, the program compares descriptors 1 and 2 with
 // it, before either is written: one that is input.txt, or may be, is
@@ -229,11 +221,6 @@ struct inputfile {
     fileid read;
     bool ownpipe = false;  // a pipe that a stream held back writes into: not read
 };
-inputfile openinput(bool toread);
-bool errorwithheld();  // standard error is input.txt, or may be
-// A message's bytes on standard error, waited for when it is full; the
-// first failure ends writing to it.
-void puterror(const char* text, std::size_t size);
 
 // readfile reads the file that openinput opened, whose identity (in.read)
 // writefile is given, so that nothing is ever written to that file: not
@@ -276,27 +263,9 @@ std::string listedtext(message kind);
 std::string filledin(const char* text);
 const char* catalogued(message kind);
 
-// Where the markers and the table text go: a descriptor written directly,
-// so that every byte is known to have gone out or not.  A full non-blocking
-// one is waited for; the first failure ends all writing to it.
-struct output {
-    int fd;
-    int error = 0;          // errno of the first failed write
-    bool withheld = false;  // it is input.txt: nothing is written to it
-    int marks = 0;          // markers made and not yet written
-};
-
 // The pieces of readfile and of the two writers, on files the caller
 // opened, so that tests can feed them without touching the working folder.
 void readentries(std::FILE* infile, output& markers, table& grades, problems& found);
 int writetable(const tabletext& text, output& out);  // errno of the first failure, or 0
-
-#ifdef _WIN32
-// Windows names files, gives arguments and writes to a console in UTF-16;
-// the program's texts are UTF-8.  An empty text, or one that cannot be
-// turned, gives an empty one.
-std::string utf8(const wchar_t* text);
-std::wstring wide(const char* text);
-#endif
 
 #endif

@@ -3,6 +3,7 @@
 // and saves it as "output.txt".  Problems are reported after the table, and
 // the exit status is the largest that any of them calls for (gradetable.h).
 #include "gradetable.h"
+#include "guard.h"
 
 #include <algorithm>
 #include <csignal>

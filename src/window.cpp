@@ -1,0 +1,225 @@
+// The file read again, through one window of its own, and the words in it
+// as formatted extraction reads them (window.h).
+#include "window.h"
+
+#include "messages.h"
+#include "number.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+// Made the first time it is needed, not on the stack nor among the
+// program's static data, so that a clean run neither touches nor reserves
+// it; where it cannot be had, the file is not read again.
+unsigned char* lookbytes()
+{
+    // And the NUL after the last byte read, which ends every scan.
+    static std::unique_ptr<unsigned char[]> made(new (std::nothrow) unsigned char[lookedat + 1]);
+    return made.get();
+}
+
+long long stepsleft = 0;
+
+// Set where the window's room could not be had.
+bool noroom = false;
+
+// To an offset of the file, which may lie past 2 GiB.
+bool seekto(std::FILE* file, long long offset)
+{
+#ifdef _WIN32
+    return _fseeki64(file, offset, SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+// The file from offset on; an empty window where it cannot be read again.
+// There is one window's room: a window read on makes any earlier one stale.
+
+// Whether the file holds a byte after those read: after a full window,
+// whether there is anything the window could not hold.
+bool goeson(std::FILE* file)
+{
+    int c = std::fgetc(file);
+#ifdef _WIN32
+    return c != EOF && c != 0x1a;
+#else
+    return c != EOF;
+#endif
+}
+
+}  // namespace
+
+char linebreak = '\n';
+
+void startlooking(long long steps)
+{
+    stepsleft = steps;
+    noroom = false;
+    linebreak = '\n';
+}
+
+bool roomlacked()
+{
+    return noroom;
+}
+
+window readagain(std::FILE* file, long long offset, long long line, long long linestart)
+{
+    window w{file, offset, line, linestart};
+    w.data = lookbytes();
+    noroom = noroom || w.data == nullptr;
+    if (w.data != nullptr)
+        w.data[0] = 0;
+    std::clearerr(file);
+    if (w.data == nullptr || offset < 0 || !seekto(file, offset))
+        w.file = nullptr;
+    return w;
+}
+
+// Whether byte i of the window is there, reading on for it.  Windows
+// programs end a text file at a Ctrl-Z, and so does the reader there.
+bool has(window& w, std::size_t i)
+{
+    if (--stepsleft < 0)
+        throw outofsteps{w.line};
+    while (i >= w.size && w.file != nullptr) {
+        std::size_t want = std::min(chunk, lookedat - w.size);
+        std::size_t got = want != 0 ? std::fread(w.data + w.size, 1, want, w.file) : 0;
+#ifdef _WIN32
+        if (const void* mark = std::memchr(w.data + w.size, 0x1a, got)) {
+            got = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) -
+                                           (w.data + w.size));
+            want = got + 1;
+        }
+#endif
+        w.size += got;
+        w.data[w.size] = 0;
+        w.full = want == 0 && goeson(w.file);
+        if (got < want || want == 0)
+            w.file = nullptr;
+    }
+    return i < w.size;
+}
+
+int byteat(const window& w, std::size_t i)
+{
+    return w.data[i];
+}
+
+std::string_view bytes(const window& w, std::size_t first, std::size_t last)
+{
+    if (first == last)
+        return {};
+    return {reinterpret_cast<const char*>(w.data) + first, last - first};
+}
+
+// Skips white space from i, and the line breaks in it where acrosslines,
+// counting the lines it passes; returns where the next word starts, or
+// the line break that ends the line.
+std::size_t skipspace(window& w, std::size_t i, bool acrosslines)
+{
+    while (has(w, i) && spacebyte(byteat(w, i))) {
+        if (byteat(w, i) == linebreak) {
+            if (!acrosslines)
+                break;
+            ++w.line;
+            w.linestart = w.from + static_cast<long long>(i) + 1;
+        }
+        ++i;
+    }
+    return i;
+}
+
+std::size_t wordend(window& w, std::size_t i)
+{
+    while (has(w, i) && !spacebyte(byteat(w, i)))
+        ++i;
+    return i;
+}
+
+spot spotof(const window& w, std::size_t i)
+{
+    long long offset = w.from + static_cast<long long>(i);
+    return {w.line, offset - w.linestart + 1, offset};
+}
+
+// The file from a spot on.
+window readfrom(std::FILE* file, spot at)
+{
+    return readagain(file, at.offset, at.line, at.offset - at.column + 1);
+}
+
+// The window from the start of a spot's line, or from a little before the
+// spot where the line is long.
+window lineof(std::FILE* file, spot at)
+{
+    long long back = std::min<long long>(at.column - 1, lookedat / 2);
+    return readagain(file, at.offset - back, at.line, at.offset - at.column + 1);
+}
+
+// The file's first bytes, in the window until the file is read again.
+std::string_view readhead(std::FILE* file)
+{
+    window w = readagain(file, 0, 1, 0);
+    has(w, chunk - 1);
+    return bytes(w, 0, w.size);
+}
+
+// The bytes of the mark at the window's start, if it is there.
+std::size_t markbytes(window& w)
+{
+    return has(w, utf8mark.size() - 1) && bytes(w, 0, utf8mark.size()) == utf8mark ? utf8mark.size()
+                                                                                   : 0;
+}
+
+piece numberat(std::string_view w, std::size_t p)
+{
+    static decimal d;
+    restart(d);
+    const auto* first = reinterpret_cast<const unsigned char*>(w.data());
+    const unsigned char* end = scannumber(first + p, first + w.size(), d);
+    piece n{static_cast<std::size_t>(end - first), isnumber(d), d.exponent, d.digits != 0};
+    if (n.number)
+        n.toolarge = convert(d, n.value) == outcome::toolarge;
+    return n;
+}
+
+wordread readword(std::string_view w)
+{
+    wordread r;
+    std::size_t p = 0;
+    while (p < w.size()) {
+        piece n = numberat(w, p);
+        if (!n.number)
+            break;
+        if (n.toolarge) {
+            r.toolarge = true;
+            r.toolargeend = n.end;
+            break;
+        }
+        if (r.numbers < listedvalues)
+            r.values[r.numbers] = n.value;
+        ++r.numbers;
+        p = n.end;
+    }
+    r.rest = p;
+    return r;
+}
+
+bool startsnumber(std::string_view w)
+{
+    return numberat(w, 0).digits;
+}
+
+// The number that stands at a spot, as typed.
+std::string_view numbertextat(window& w)
+{
+    has(w, longestquote);
+    std::string_view text = bytes(w, 0, w.size);
+    return text.substr(0, numberat(text, 0).end);
+}
