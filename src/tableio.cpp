@@ -341,6 +341,9 @@ void readfile(const inputfile& in, table& grades, problems& found)
         p.status = outputproblem;
         p.kind = message::inputisownpipe;
         found.push_back(p);
+        p.kind = message::nothingread;
+        p.status = inputproblem;
+        found.push_back(p);
         return;
     }
     if (in.file == nullptr) {
