@@ -511,7 +511,14 @@ void telljoined(std::FILE* file, const reading& pass, telling& t)
     bool closeby = word.column - 1 <= static_cast<long long>(lookedat / 2);
     window w = closeby ? lineof(file, word) : readfrom(file, word);
     std::size_t i = skipspace(w, 0, false);
-    while (has(w, i) && w.line < until) {
+    while (w.line < until) {
+        if (!has(w, i) && w.full) {  // the window ends between two lines: read on from there
+            w = readagain(file, w.from + static_cast<long long>(i), w.line, w.linestart);
+            i = skipspace(w, 0, true);
+            continue;
+        }
+        if (!has(w, i))
+            break;
         long long at = w.line;
         lineseen l = readline(w, i);
         if (!l.whole) {  // the window ends inside it: it was looked at in part
@@ -521,8 +528,6 @@ void telljoined(std::FILE* file, const reading& pass, telling& t)
         if (l.bad)
             tellline(t, l.found);
     }
-    if (w.full && w.line < until)  // the window ends between two lines
-        t.unlooked = w.line - 1;
 }
 
 // Whether a word read again is as the pass read it: it holds the spot

@@ -40,16 +40,22 @@ bool seekto(std::FILE* file, long long offset)
 // The file from offset on; an empty window where it cannot be read again.
 // There is one window's room: a window read on makes any earlier one stale.
 
-// Whether the file holds a byte after those read: after a full window,
-// whether there is anything the window could not hold.
-bool goeson(std::FILE* file)
+// Whether the file holds more than white space after the bytes read:
+// after a full window, whether there is anything the window could not
+// hold.  Each byte looked at is a step.
+bool goeson(const window& w)
 {
-    int c = std::fgetc(file);
+    for (int c; (c = std::fgetc(w.file)) != EOF;) {
+        if (--stepsleft < 0)
+            throw outofsteps{w.line};
 #ifdef _WIN32
-    return c != EOF && c != 0x1a;
-#else
-    return c != EOF;
+        if (c == 0x1a)
+            return false;
 #endif
+        if (!spacebyte(c))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -99,7 +105,7 @@ bool has(window& w, std::size_t i)
 #endif
         w.size += got;
         w.data[w.size] = 0;
-        w.full = want == 0 && goeson(w.file);
+        w.full = want == 0 && goeson(w);
         if (got < want || want == 0)
             w.file = nullptr;
     }

@@ -1294,6 +1294,16 @@ const readcase readcases[] = {
      1,
      {{1}},
      {{message::wordforgrade, 1, 3}, {message::notlooked, 5001, 0}, {message::stopped, 1, 3}}},
+    // Past the window there is only the last line's line break: nothing
+    // more to look at, and the last line is judged.
+    {"only the last line break past the window",
+     "1 90 80 70 60\n2 B 75 65 55\n" +
+         repeated("1 2 3 4 5" + std::string(190, ' ') + "\n", ((1 << 20) - 12) / 200 - 1) +
+         "1 2 3 4" + std::string((1 << 20) - 12 - (((1 << 20) - 12) / 200 - 1) * 200 - 9, ' ') +
+         "x\n",
+     2,
+     {{1, 90, 80, 70, 60}, {2}},
+     {{message::wordforgrade, 2, 3}, {message::wordforgrade, 5244, 363}, {message::stopped, 2, 3}}},
     // Where the window ends inside the line where reading stopped, or the
     // next, that line is the last looked at.
     {"the window ends inside the line where reading stopped",
@@ -1321,6 +1331,12 @@ const readcase readcases[] = {
       {message::joined, 1, 9},
       {message::endsinsideentry, 4, 15},
       {message::gradenote, 1, 9}}},
+    // A window that ends between two lines is read on from there.
+    {"numbers joined, then more blanks than a window holds",
+     "1 75-65 3 4\n" + repeated("1 2 3 4 5\n", 3) + std::string(1 << 20, ' ') + "\n5 1 2 3 4\n",
+     6,
+     {{1, 75, -65, 3, 4}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {5, 1, 2, 3, 4}},
+     {{message::joined, 1, 3}}},
     {"numbers joined in a line that the window ends inside",
      "1-2 3 4 5 6 7 8 9" + std::string(1100000, ' ') + "\n1 2 3 4 5\n",
      3,
