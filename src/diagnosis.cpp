@@ -531,15 +531,22 @@ void telljoined(std::FILE* file, const reading& pass, telling& t)
 }
 
 // Whether a word read again is as the pass read it: it holds the spot
-// where reading stopped, at bytes from its start, and the numbers read
-// from its start end there, where the word or the number too large
-// begins.
-bool readsaspass(std::string_view word, std::size_t at, stop why)
+// where reading stopped, at bytes from its start; the numbers read from
+// its start end there, where the word or the number too large begins; and
+// they are the last numbers the pass stored.
+bool readsaspass(std::string_view word, std::size_t at, const reading& pass, const table& grades)
 {
     if (at >= word.size())
         return false;
     wordread r = readword(word);
-    return r.rest == at && (why == stop::toolarge) == r.toolarge;
+    if (r.rest != at || (pass.why == stop::toolarge) != r.toolarge || r.numbers > pass.stored)
+        return false;
+    for (int i = 0; i < std::min(r.numbers, listedvalues); ++i) {
+        int cell = pass.stored - r.numbers + i;
+        if (r.values[i] != grades[cell / fields][cell % fields])
+            return false;
+    }
+    return true;
 }
 
 // The word where reading stopped, then the lines after its own.
@@ -557,7 +564,7 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
         return;  // not there to be read again: the closing line says where reading stopped
     std::size_t last = wordend(w, first);
     bool begins = first > 0 || w.linestart >= w.from;  // not cut at the window's start
-    if (begins && !readsaspass(bytes(w, first, last), offset - first, pass.why)) {
+    if (begins && !readsaspass(bytes(w, first, last), offset - first, pass, grades)) {
         t.found.push_back(aboutinput(message::changed));
         return;
     }
@@ -611,30 +618,43 @@ bool extraonlastline(const reading& pass)
            oneentryaline(lines);
 }
 
-// The word at a spot, read again; false where it cannot be.
-bool settypedat(problem& p, std::FILE* file, const spot& at)
+// The word where reading stopped after the last entry, read again; false
+// where it cannot be.  One that does not read as the pass read it means
+// that the file changed.
+bool settypedat(problem& p, std::FILE* file, const reading& pass, const table& grades)
 {
-    window w = readfrom(file, at);
-    settyped(p, bytes(w, 0, std::min(wordend(w, 0), longestquote + 1)));
+    window w = readfrom(file, pass.at);
+    std::string_view word = bytes(w, 0, wordend(w, 0));
+    if (!word.empty() && !readsaspass(word, 0, pass, grades)) {
+        p = aboutinput(message::changed);
+        return true;
+    }
+    settyped(p, word);
     return !p.typed.empty();
 }
 
 // A word that runs on from the last number of the last entry, as "65,5"
 // or "65%" does at the end of the file: the word rules name it whole.
-bool stuckproblem(std::FILE* file, const reading& pass, problem& p)
+bool stuckproblem(std::FILE* file, const reading& pass, const table& grades, problem& p)
 {
     spot at = pass.numbers[entrynumbers - 1];
     window w = lineof(file, at);
     auto first = static_cast<std::size_t>(at.offset - w.from);
     if (!has(w, first))
         return false;
-    wordfacts f = wordat(w, first, wordend(w, first), false);
-    p = wordproblem(f, at);
+    std::size_t last = wordend(w, first);
+    auto stopat = static_cast<std::size_t>(pass.at.offset - at.offset);
+    if (!readsaspass(bytes(w, first, last), stopat, pass, grades)) {
+        p = aboutinput(message::changed);
+        return true;
+    }
+    p = wordproblem(wordat(w, first, last, false), at);
     return true;
 }
 
 // Too few numbers, or too many.
-[[gnu::noinline]] void tellcounts(std::FILE* file, const reading& pass, problems& found)
+[[gnu::noinline]] void tellcounts(std::FILE* file, const reading& pass, const table& grades,
+                                  problems& found)
 {
     int numbers = std::min(pass.stored, entrynumbers);
     int begun = (numbers + fields - 1) / fields;
@@ -654,7 +674,7 @@ bool stuckproblem(std::FILE* file, const reading& pass, problem& p)
     problem text = aboutinput(message::surplustext, pass.at);
     bool runson = pass.at.offset == pass.after.offset;
     if (pass.stored == entrynumbers && pass.why == stop::word &&
-        (runson ? stuckproblem(file, pass, text) : settypedat(text, file, pass.at))) {
+        (runson ? stuckproblem(file, pass, grades, text) : settypedat(text, file, pass, grades))) {
         found.push_back(text);
     } else if (pass.stored > entrynumbers && extraonlastline(pass)) {
         problem p = aboutinput(message::extranumbers, pass.numbers[entrynumbers]);
@@ -693,10 +713,20 @@ void tellnote(std::FILE* file, const reading& pass, const table& grades, problem
     problem p = aboutinput(number % fields == 0 ? message::keynote : message::gradenote, at);
     p.status = cleanrun;
     window w = readfrom(file, at);
-    settyped(p, numbertextat(w));
+    std::string_view typed = numbertextat(w);
+    if (typed.empty())
+        return;
     p.value = grades[number / fields][number % fields];
-    if (!p.typed.empty())
-        found.push_back(p);
+    // Where the window holds the number whole, it must be the one the pass
+    // read there.
+    piece read = numberat(typed, 0);
+    bool whole = typed.size() < w.size || w.file == nullptr;
+    if (whole && (!read.number || read.value != p.value)) {
+        found.push_back(aboutinput(message::changed));
+        return;
+    }
+    settyped(p, typed);
+    found.push_back(p);
 }
 
 // What the run did, said once at the end: where reading stopped, and that
@@ -864,7 +894,7 @@ char lineendof(const reading& pass, std::string_view head)
     if (stoppedinside(pass) || pass.joined >= 0)
         tellstop(infile, pass, grades, found);
     if (!stoppedinside(pass))
-        tellcounts(infile, pass, found);
+        tellcounts(infile, pass, grades, found);
     tellnote(infile, pass, grades, found);
     return true;
 }

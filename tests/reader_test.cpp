@@ -1679,6 +1679,82 @@ TEST(readerror, keepsTheReasonOfAReadThatReturnedBytes)
               placed(message::stopped, 2, 3));
 }
 
+// A file that another program saves again after the pass has read it:
+// the pass reads before, and each seek, as the diagnosis makes to read
+// the file again, finds after.
+struct savedfile {
+    std::string before;
+    std::string after;
+    const std::string* now;
+    long long offset = 0;
+};
+
+ssize_t readsaved(void* cookie, char* buffer, std::size_t size)
+{
+    auto* file = static_cast<savedfile*>(cookie);
+    auto at = static_cast<std::size_t>(file->offset);
+    std::size_t length = at < file->now->size() ? file->now->copy(buffer, size, at) : 0;
+    file->offset += static_cast<long long>(length);
+    return static_cast<ssize_t>(length);
+}
+
+int seeksaved(void* cookie, off64_t* position, int whence)
+{
+    auto* file = static_cast<savedfile*>(cookie);
+    file->now = &file->after;
+    auto size = static_cast<long long>(file->now->size());
+    file->offset = whence == SEEK_SET   ? *position
+                   : whence == SEEK_CUR ? file->offset + *position
+                                        : size + *position;
+    *position = file->offset;
+    return 0;
+}
+
+// Whatever the pass read that the file no longer holds, the diagnosis says
+// that it changed, and quotes nothing of what stands there now.
+TEST(readagain, aFileSavedAgainDuringTheRunIsSaidToHaveChanged)
+{
+    const std::string lastentry = example.substr(0, example.size() - 1);  // no final LF
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+        std::vector<std::string> wanted;
+    } changes[] = {
+        {"a number where the word was",
+         "1 90 x 70 60\n",
+         "1 90 80 70 60\n",
+         {placed(message::changed, 0, 0), placed(message::stopped, 1, 6)}},
+        {"another number stuck to the word",
+         "1 8O 80 70 60\n",
+         "1 9O 80 70 60\n",
+         {placed(message::changed, 0, 0), placed(message::stopped, 1, 4)}},
+        {"a number after the entries where a word was",
+         example + "zz\n",
+         example + "6 1 2 3 4\n",
+         {placed(message::changed, 0, 0)}},
+        {"nothing stuck to the last number now",
+         lastentry + "%\n",
+         lastentry + " \n",
+         {placed(message::changed, 0, 0)}},
+        {"another key that the table rounds",
+         "20231234" + example.substr(1),
+         "99999999" + example.substr(1),
+         {placed(message::changed, 0, 0)}},
+    };
+    for (const auto& c : changes) {
+        savedfile file{c.before, c.after, &file.before};
+        std::FILE* infile = fopencookie(&file, "r", {readsaved, nullptr, seeksaved, nullptr});
+        ASSERT_NE(infile, nullptr);
+        table grades{};
+        readback got = readfailing(infile, grades);
+        std::vector<std::string> found(got.found.size());
+        std::transform(got.found.begin(), got.found.end(), found.begin(),
+                       [](const problem& p) { return placed(p.kind, p.line, p.column); });
+        EXPECT_EQ(found, c.wanted) << c.name;
+    }
+}
+
 // A pass's marker goes out before the reader reads on.  The first entry,
 // then blanks past the first block and what a stream keeps beyond it: every
 // read after those must find the first pass's marker written.
