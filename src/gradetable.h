@@ -49,96 +49,20 @@ constexpr bool spacebyte(int c)
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
 }
 
-// One for each message the program can give, and so for each sentence of
-// the catalogue in diagnosis.cpp; the manual lists them in this order.
+// One for each message the program can give: a row of catalogue.inc
+// each, which holds its sentence too.
 enum class message {
-    cannotopenin,
-    cannotopeninprogramfolder,
-    cannotopen,
-    inputdanglinglink,
-    nearname,
-    nearnametyped,
-    nearcsv,
-    nearsheet,
-    insubfolder,
-    inputisfolder,
-    readfailed,
-    inputisownpipe,
-    utf16,
-    utf16unmarked,
-    zipfile,
-    compoundfile,
-    pdffile,
-    rtffile,
-    htmlfile,
-    owntable,
-    totalsgiven,
-    lineshifts,
-    joined,
-    spaceword,
-    fullwidthword,
-    dashword,
-    hiddenword,
-    quoteword,
-    commentline,
-    headingline,
-    quotedfields,
-    commas,
-    semicolons,
-    decimalcomma,
-    spaceafter,
-    emptyexponent,
-    notanumberafter,
-    wordforkey,
-    wordforgrade,
-    outofrange,
-    toolargeword,
-    linecount,
-    morelines,
-    notlooked,
-    lookingstopped,
-    cutshort,
-    changed,
-    endsinsideentry,
-    fewentries,
-    noentries,
-    surplusentries,
-    extranumbers,
-    surplustext,
-    textafter,
-    ctrlz,
-    keynote,
-    gradenote,
-    stopped,
-    stoppedafter,
-    nothingread,
-    overflow,
-    cannotcreate,
-    foldernotwritable,
-    cannotopenoutput,
-    outputlocked,
-    outputisfolder,
-    danglinglink,
-    danglingchain,
-    linkloop,
-    outputisinput,
-    outputsameasinput,
-    linktoinput,
-    outputindoubt,
-    writefailed,
-    closefailed,
-    tablenotshown,
-    stdoutisinput,
-    stdoutindoubt,
-    answerisinput,
-    answerindoubt,
-    helpnotshown,
-    versionnotshown,
-    ignoredargument,
-    ignoredfileargument,
-    outofmemory,
+#define MESSAGE(kind, sentence) kind,
+#include "catalogue.inc"
+#undef MESSAGE
 };
-constexpr int messagecount = static_cast<int>(message::outofmemory) + 1;
+// The kinds, counted: a byte for each row.
+constexpr char kindrows[] = {
+#define MESSAGE(kind, sentence) 'k',
+#include "catalogue.inc"
+#undef MESSAGE
+};
+constexpr int messagecount = static_cast<int>(sizeof kindrows);
 
 constexpr int listedvalues = 3;  // numbers a message names; it counts the rest
 

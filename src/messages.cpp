@@ -50,180 +50,12 @@ std::string pointed(std::string_view word)
     return text;
 }
 
-struct sentence {
-    message kind;
-    const char* text;
+// Each kind's sentence, in the order of the kinds.
+constexpr const char* catalogue[] = {
+#define MESSAGE(kind, sentence) sentence,
+#include "catalogue.inc"
+#undef MESSAGE
 };
-
-constexpr sentence catalogue[] = {
-    {message::cannotopenin, "{input}: cannot open: {REASON} (in {FOLDER})"},
-    {message::cannotopeninprogramfolder, "{input}: cannot open: {REASON} (in {FOLDER}): run "
-                                         "gradetable.exe in the folder of {input}, not in its own"},
-    {message::cannotopen, "{input}: cannot open: {REASON}"},
-    {message::inputdanglinglink,
-     "{input}: cannot open: {REASON} (a symbolic link to '{TARGET}', which does not exist)"},
-    {message::nearname, "{input}: cannot open: {REASON} (in {FOLDER}); the folder holds '{NAME}': "
-                        "rename it to {input}"},
-    {message::nearnametyped, "{input}: cannot open: {REASON} (in {FOLDER}); rename '{NAME}' to "
-                             "{input} (Windows hides the {extension} at its end)"},
-    {message::nearcsv, "{input}: cannot open: {REASON} (in {FOLDER}); save '{NAME}' as text "
-                       "separated by tabs or blanks, named {input}"},
-    {message::nearsheet, "{input}: cannot open: {REASON} (in {FOLDER}); save the sheet '{NAME}' as "
-                         "Text (Tab delimited), named {input}"},
-    {message::insubfolder, "{input}: cannot open: {REASON} (in {FOLDER}); the folder '{NAME}' in "
-                           "it holds {input}: run gradetable there"},
-    {message::inputisfolder,
-     "{input}: is a folder, not a file: rename or remove it, and save the grades as {input}"},
-    {message::readfailed, "{input}: read error: {REASON}"},
-    {message::inputisownpipe, "{input}: is the pipe that gradetable's output goes into, so it was "
-                              "not read"},
-    {message::utf16, "{input}: saved as Unicode (UTF-16), which holds no number to read: save it "
-                     "as UTF-8 or ANSI text"},
-    {message::utf16unmarked, "{input}:{L}:{C}: saved as Unicode (UTF-16), where no number can be "
-                             "read whole: save it as UTF-8 or ANSI text"},
-    {message::zipfile, "{input}: a zip file, as .xlsx, .ods and .docx are, not text: save the "
-                       "sheet as Text (Tab delimited)"},
-    {message::compoundfile, "{input}: an Excel (.xls) or Word (.doc) document, not text: save the "
-                            "sheet as Text (Tab delimited)"},
-    {message::pdffile,
-     "{input}: a PDF document, not text: copy the numbers into Notepad and save them as {input}"},
-    {message::rtffile,
-     "{input}: a WordPad or Word document (RTF), not text: in WordPad, save it as a Text Document"},
-    {message::htmlfile, "{input}: a web page (HTML), not text: copy the numbers into Notepad and "
-                        "save them as {input}"},
-    {message::owntable, "{input}: looks like the table gradetable saves ({output}), not the "
-                        "grades: put the grades in it"},
-    {message::totalsgiven, "{input}: every line holds {columns} numbers, the last a total: delete "
-                           "it, since gradetable adds the totals"},
-    {message::lineshifts, "{input}:{L}: this line holds {N numbers}, not {fields}, so the numbers "
-                          "of {ENTRIES} come from other lines"},
-    {message::joined, "{input}:{L}:{C}: '{WORD}' is read as {N numbers}, {NUMBERS}: put a blank "
-                      "between them, or write one"},
-    {message::spaceword,
-     "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is {LOOKS}; type an ordinary space"},
-    {message::fullwidthword, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is full width; "
-                             "type digits and signs in half width"},
-    {message::dashword,
-     "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is {LOOKS}; type the '-' key instead"},
-    {message::hiddenword, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is {LOOKS}, which "
-                          "does not show; delete it"},
-    {message::quoteword,
-     "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is {LOOKS}; delete it"},
-    {message::commentline,
-     "{input}:{L}:{C}: '{WORD}' starts a comment or a formula, not a number: delete the line"},
-    {message::headingline, "{input}:{L}:{C}: '{WORD}' is not a number: line 1 looks like a title "
-                           "or column headings; delete it"},
-    {message::quotedfields, "{input}:{L}:{C}: '{WORD}' is numbers in quotes, as CSV text has them: "
-                            "save as Text (Tab delimited)"},
-    {message::commas, "{input}:{L}:{C}: '{WORD}' is numbers separated by commas: save the sheet as "
-                      "Text (Tab delimited)"},
-    {message::semicolons, "{input}:{L}:{C}: '{WORD}' is numbers separated by semicolons: save the "
-                          "sheet as Text (Tab delimited)"},
-    {message::decimalcomma,
-     "{input}:{L}:{C}: '{WORD}' is not a number: write {POINTED}, with a point"},
-    {message::spaceafter, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' after {NUMBERS} is "
-                          "{LOOKS}; type an ordinary space"},
-    {message::emptyexponent, "{input}:{L}:{C}: '{WORD}' is not a number: an 'e' starts a power of "
-                             "ten, as in 9e1, and none follows"},
-    {message::notanumberafter, "{input}:{L}:{C}: '{WORD}' is not a number: '{MARK}' is stuck to "
-                               "{NUMBERS}; write each number alone"},
-    {message::wordforkey, "{input}:{L}:{C}: '{WORD}' is not a number: a key is a number, such as a "
-                          "student number, not a name"},
-    {message::wordforgrade,
-     "{input}:{L}:{C}: '{WORD}' is not a number: a grade is a number of points, not a letter"},
-    {message::outofrange, "{input}:{L}:{C}: '{WORD}' is out of range: it counts as {LARGEST}"},
-    {message::toolargeword, "{input}:{L}:{C}: '{WORD}' is out of range, too large for any number"},
-    {message::linecount, "{input}:{L}: this line holds {N numbers}, not {fields}"},
-    {message::morelines, "{input}: and {N} more lines with problems"},
-    {message::notlooked, "{input}:{L}: the lines after this one were not looked at for mistakes"},
-    {message::lookingstopped, "{input}:{L}: looking for mistakes stopped in this line, as it took "
-                              "too long; the rest was not looked at"},
-    {message::cutshort, "{input}: out of memory while looking for mistakes, so not every one may "
-                        "be named"},
-    {message::changed, "{input}: was changed while gradetable read it: save it, then run "
-                       "gradetable again"},
-    {message::endsinsideentry, "{input}:{L}:{C}: the file ends inside entry {E}, after {N} of its "
-                               "{fields} numbers; the rest count as 0"},
-    {message::fewentries,
-     "{input}: only {N} of {entries} entries; the missing entries count as 0 in the averages"},
-    {message::noentries, "{input}: no entries; every number counts as 0"},
-    {message::surplusentries, "{input}:{L}:{C}: more than {entries-word} entries; everything after "
-                              "the {last-entry} is ignored"},
-    {message::extranumbers, "{input}:{L}:{C}: this line holds {N} numbers, not {fields}; what "
-                            "follows the {last-entry} entry is ignored"},
-    {message::surplustext,
-     "{input}:{L}:{C}: '{WORD}' follows the {last-entry} entry; everything after it is ignored"},
-    {message::textafter, "{input}:{L}:{C}: what follows the {last-entry} entry here is no number; "
-                         "it is ignored"},
-    {message::ctrlz, "{input}:{L}:{C}: a Ctrl-Z ends the file here, as Windows takes it; delete it "
-                     "to read the numbers after it"},
-    {message::keynote, "{input}:{L}:{C}: note: the key '{KEY}' shows as {SHOWN}: the table shows "
-                       "{precision-word} significant digits"},
-    {message::gradenote, "{input}:{L}:{C}: note: the grade '{WORD}' shows as {SHOWN}: the table "
-                         "shows {precision-word} significant digits"},
-    {message::stopped,
-     "{input}:{L}:{C}: reading stopped here, so every number from here on counts as 0"},
-    {message::stoppedafter,
-     "{input}:{L}:{C}: reading stopped after this number, so every number after it counts as 0"},
-    {message::nothingread, "{input}: nothing was read, so every number counts as 0"},
-    {message::overflow, "{input}: the numbers are too large to add up, so the table shows inf or "
-                        "nan: write smaller ones"},
-    {message::cannotcreate, "{output}: cannot create: {REASON}; the table was not saved"},
-    {message::foldernotwritable, "{output}: cannot create: {REASON}; the table was not saved: run "
-                                 "gradetable in a folder of your own"},
-    {message::cannotopenoutput,
-     "{output}: cannot open for writing: {REASON}; the table was not saved"},
-    {message::outputlocked, "{output}: cannot open for writing: {REASON}; the table was not saved: "
-                            "close it or make it writable"},
-    {message::outputisfolder,
-     "{output}: is a folder, not a file: rename or remove it; the table was not saved"},
-    {message::danglinglink, "{output}: cannot save the table: {REASON} (a symbolic link to "
-                            "'{TARGET}', which does not exist)"},
-    {message::danglingchain, "{output}: cannot save the table: {REASON} (a chain of symbolic "
-                             "links, and '{NAME}' in it leads to nothing)"},
-    {message::linkloop, "{output}: cannot save the table: {REASON} (a symbolic link through too "
-                        "many links, or a loop)"},
-    {message::outputisinput,
-     "{output}: is {input} itself (a link); the table was not saved, so that {input} is kept"},
-    {message::outputsameasinput, "{output}: is {input} itself (the same file); the table was not "
-                                 "saved, so that {input} is kept"},
-    {message::linktoinput, "{output}: is a symbolic link to '{TARGET}', which would make a new "
-                           "{input}; the table was not saved"},
-    {message::outputindoubt, "{output}: may be {input}, which cannot be told: {REASON}; the table "
-                             "was not saved"},
-    {message::writefailed, "{output}: write error: {REASON}; the table was not saved: {output} is "
-                           "now empty or incomplete"},
-    {message::closefailed, "{output}: cannot close: {REASON}; the table may not be saved in full: "
-                           "{output} may be empty or incomplete"},
-    {message::tablenotshown,
-     "standard output: write error: {REASON}; the table could not be shown"},
-    {message::stdoutisinput,
-     "standard output: is {input} itself; the table was not shown, so that {input} is kept"},
-    {message::stdoutindoubt, "standard output: may be {input}, which cannot be told: {REASON}; the "
-                             "table was not shown"},
-    {message::answerisinput,
-     "standard output: is {input} itself; nothing was shown, so that {input} is kept"},
-    {message::answerindoubt,
-     "standard output: may be {input}, which cannot be told: {REASON}; nothing was shown"},
-    {message::helpnotshown, "standard output: write error: {REASON}; the help could not be shown"},
-    {message::versionnotshown,
-     "standard output: write error: {REASON}; the version could not be shown"},
-    {message::ignoredargument,
-     "note: ignoring the argument '{ARG}': gradetable takes none; see {HELP}"},
-    {message::ignoredfileargument, "note: ignoring '{ARG}': gradetable reads {input} in the "
-                                   "current folder (in {FOLDER}); see {HELP}"},
-    {message::outofmemory, "out of memory: the run was stopped, and the table may not be shown or "
-                           "saved; close other programs"},
-};
-
-constexpr bool inorder()
-{
-    bool ordered = std::size(catalogue) == messagecount;
-    for (std::size_t i = 0; i < std::size(catalogue); ++i)
-        ordered = ordered && catalogue[i].kind == static_cast<message>(i);
-    return ordered;
-}
-static_assert(inorder(), "the catalogue holds one sentence for each message, in their order");
 
 // The table's shape is a build setting, and a sentence spells the numbers
 // it takes: in words up to twelve, in digits beyond.
@@ -486,12 +318,12 @@ std::string rendered(const char* text, const problem* given)
 
 std::string messagetext(const problem& p)
 {
-    return rendered(catalogue[static_cast<int>(p.kind)].text, &p);
+    return rendered(catalogue[static_cast<int>(p.kind)], &p);
 }
 
 std::string listedtext(message kind)
 {
-    return rendered(catalogue[static_cast<int>(kind)].text, nullptr);
+    return rendered(catalogue[static_cast<int>(kind)], nullptr);
 }
 
 std::string filledin(const char* text)
@@ -501,5 +333,5 @@ std::string filledin(const char* text)
 
 const char* catalogued(message kind)
 {
-    return catalogue[static_cast<int>(kind)].text;
+    return catalogue[static_cast<int>(kind)];
 }

@@ -2596,14 +2596,25 @@ std::vector<std::string> readmemessages()
     return messages;
 }
 
+// Each sentence is held to its own item, never by its index, so that a row
+// added to the catalogue, or an item to the manual, fails alone.
 TEST(documents, theManualListsTheCatalogueInOrder)
 {
     const std::vector<std::string> manual = manualmessages();
     const std::vector<std::string> listed = listedtexts();
-    EXPECT_EQ(manual.size(), listed.size()) << "the manual lists " << manual.size()
-                                            << " messages, the catalogue holds " << listed.size();
-    for (std::size_t i = 0; i < std::min(manual.size(), listed.size()); ++i)
-        EXPECT_EQ(manual[i], listed[i]) << "message " << i << " of man/gradetable.1";
+    for (const std::string& sentence : listed)
+        EXPECT_NE(std::find(manual.begin(), manual.end(), sentence), manual.end())
+            << "the manual has no item for: " << sentence;
+    std::ptrdiff_t latest = 0;  // of the catalogue's sentences the manual has listed
+    for (const std::string& item : manual) {
+        auto at = std::find(listed.begin(), listed.end(), item);
+        if (at == listed.end()) {
+            ADD_FAILURE() << "the manual's item is no sentence of the catalogue: " << item;
+            continue;
+        }
+        EXPECT_GE(at - listed.begin(), latest) << "the manual lists this out of order: " << item;
+        latest = std::max(latest, at - listed.begin());
+    }
 }
 
 // A line in an 80-column window wraps at most once.
