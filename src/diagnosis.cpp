@@ -621,7 +621,8 @@ bool extraonlastline(const reading& pass)
 // The word where reading stopped after the last entry, read again; false
 // where it cannot be.  One that does not read as the pass read it means
 // that the file changed.
-bool settypedat(problem& p, std::FILE* file, const reading& pass, const table& grades)
+[[gnu::noinline]] bool settypedat(problem& p, std::FILE* file, const reading& pass,
+                                  const table& grades)
 {
     window w = readfrom(file, pass.at);
     std::string_view word = bytes(w, 0, wordend(w, 0));
@@ -634,8 +635,11 @@ bool settypedat(problem& p, std::FILE* file, const reading& pass, const table& g
 }
 
 // A word that runs on from the last number of the last entry, as "65,5"
-// or "65%" does at the end of the file: the word rules name it whole.
-bool stuckproblem(std::FILE* file, const reading& pass, const table& grades, problem& p)
+// or "65%" does at the end of the file: the word rules name it whole.  Out
+// of line, as settypedat is, so that their words' facts take no room in
+// tellcounts' frame.
+[[gnu::noinline]] bool stuckproblem(std::FILE* file, const reading& pass, const table& grades,
+                                    problem& p)
 {
     spot at = pass.numbers[entrynumbers - 1];
     window w = lineof(file, at);
@@ -930,8 +934,8 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
     // What the explanation cannot get, memory or its steps, it does
     // without: the lines told so far stand, one line says it was cut
     // short, and the table is shown and saved as ever.
-    problem cut = aboutinput(message::cutshort);
-    bool cutshort = false;
+    message cut = message::cutshort;
+    long long stoppedline = 0;
     bool closing = true;
     try {
         if (!problemmet(*pass)) {
@@ -942,16 +946,20 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
                 pass = &counted(kept);
             closing = explain(infile, head, *pass, grades, found);
         }
-        cutshort = roomlacked();
+        if (!roomlacked()) {
+            if (closing)
+                tellclosing(*pass, found);
+            return;
+        }
     } catch (const outofsteps& stopped) {
-        cut = aboutinput(message::lookingstopped, {stopped.line, 0, 0});
-        cutshort = true;
+        cut = message::lookingstopped;
+        stoppedline = stopped.line;
+        closing = true;
     } catch (const std::bad_alloc&) {
-        cutshort = true;
+        closing = true;
     }
     makeroom(found);
-    if (cutshort)
-        found.push_back(cut);
+    found.push_back(aboutinput(cut, {stoppedline, 0, 0}));
     if (closing)
         tellclosing(*pass, found);
 }

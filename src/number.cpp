@@ -16,37 +16,6 @@
 
 namespace {
 
-// A run of mantissa digits, [first, last).
-void adddigits(decimal& d, const unsigned char* first, const unsigned char* last)
-{
-    const unsigned char* p = first;
-    if (d.leadingzeros < 0) {
-        while (p != last && *p == '0')
-            ++p;
-        if (p != last)
-            d.leadingzeros = d.digits + (p - first);
-    }
-    auto room = static_cast<std::ptrdiff_t>(keptdigits - d.keptcount);
-    auto kept = std::min(last - p, room);
-    std::memcpy(d.kept + d.keptcount, p, static_cast<std::size_t>(kept));
-    d.keptcount += static_cast<int>(kept);
-    unsigned char nonzero = 0;
-    for (p += kept; p != last; ++p)
-        nonzero |= static_cast<unsigned char>(*p - '0');
-    if (nonzero != 0)
-        d.sticky = true;
-    d.digits += last - first;
-}
-
-// The power of ten that makes the kept digits, read as an integer, the
-// value: from where the point falls among the digits, and the exponent.
-long long powerof(const decimal& d)
-{
-    long long point = d.point >= 0 ? d.point : d.digits;
-    long long exponent = d.exponentnegative ? -d.exponentvalue : d.exponentvalue;
-    return point - d.leadingzeros - d.keptcount + exponent;
-}
-
 // "DIGITSeP": the kept digits, a 1 after them for any dropped digit that was
 // not zero (it rounds as the whole text does), and the power, written on
 // after the kept digits.  Returns its end.
@@ -60,41 +29,6 @@ char* decimaltext(decimal& d)
     }
     *end++ = 'e';
     return std::to_chars(end, std::end(d.kept), std::clamp(power, -largestpower, largestpower)).ptr;
-}
-
-// Ten to the power n, exact while n is at most 22: each step's product is
-// an integer that a double holds.
-constexpr double tenpower(int n)
-{
-    double power = 1;
-    for (int i = 0; i < n; ++i)
-        power *= 10;
-    return power;
-}
-
-// A number of at most exactdigits significant digits is an integer that a
-// double holds exactly (10^15 < 2^53), and so is ten to a power of at most
-// exactpower (5^22 < 2^53).  Their one product or quotient is then rounded
-// once, to nearest (the program never changes the rounding), which is the
-// correctly rounded value of the text: the double that from_chars gives,
-// at a fraction of its cost.  Only where a double is evaluated as a
-// double, not in a wider format that would round twice.
-constexpr int exactdigits = 15;
-constexpr int exactpower = 22;
-constexpr bool exactarithmetic = FLT_EVAL_METHOD == 0 && std::numeric_limits<double>::is_iec559;
-
-bool convertexactly(const decimal& d, double& value)
-{
-    long long power = powerof(d);
-    if (!exactarithmetic || d.keptcount > exactdigits || power < -exactpower || power > exactpower)
-        return false;
-    long long digits = 0;
-    for (int i = 0; i < d.keptcount; ++i)
-        digits = digits * 10 + (d.kept[i] - '0');
-    auto significand = static_cast<double>(digits);
-    auto scale = tenpower(static_cast<int>(power < 0 ? -power : power));
-    value = power < 0 ? significand / scale : significand * scale;
-    return true;
 }
 
 // The digits of whole, with a point before its last decimals digits.
@@ -154,97 +88,18 @@ int exactdecimals(double size, long long& digits)
     }
 }
 
-// A sign where p holds one, and whether it is a minus.
-const unsigned char* takesign(const unsigned char* p, bool& negative)
-{
-    if (*p != '+' && *p != '-')
-        return p;
-    negative = *p == '-';
-    return p + 1;
-}
-
 }  // namespace
 
-void restart(decimal& d)
+outcome convertinfull(decimal& d, double& value)
 {
-    d.~decimal();
-    ::new (&d) decimal;
-}
-
-const unsigned char* scannumber(const unsigned char* p, const unsigned char* end, decimal& d)
-{
-    switch (d.at) {
-    case phase::sign:
-        if (p == end)
-            return p;
-        p = takesign(p, d.negative);
-        d.at = phase::mantissa;
-        [[fallthrough]];
-    case phase::mantissa:
-        for (;;) {
-            const unsigned char* run = p;
-            while (isdigitbyte(*p))
-                ++p;
-            adddigits(d, run, p);
-            if (p == end)
-                return p;
-            if (*p != '.' || d.point >= 0)
-                break;
-            d.point = d.digits;
-            ++p;
-        }
-        if ((*p != 'e' && *p != 'E') || d.digits == 0) {
-            d.at = phase::done;
-            return p;
-        }
-        d.exponent = true;
-        ++p;
-        d.at = phase::exponentsign;
-        [[fallthrough]];
-    case phase::exponentsign:
-        if (p == end)
-            return p;
-        p = takesign(p, d.exponentnegative);
-        d.at = phase::exponent;
-        [[fallthrough]];
-    case phase::exponent: {
-        const unsigned char* first = p;
-        for (; isdigitbyte(*p); ++p)
-            if (d.exponentvalue < largestexponent)
-                d.exponentvalue = d.exponentvalue * 10 + (*p - '0');
-        d.exponentdigits += p - first;
-        if (p != end)
-            d.at = phase::done;
-        return p;
-    }
-    case phase::done:
-        break;
-    }
-    return p;
-}
-
-bool isnumber(const decimal& d)
-{
-    return d.digits != 0 && (!d.exponent || d.exponentdigits != 0);
-}
-
-outcome convert(decimal& d, double& value)
-{
-    outcome got = outcome::stored;
-    value = 0;
-    if (d.leadingzeros >= 0 && !convertexactly(d, value)) {
-        char* end = decimaltext(d);
-        if (std::from_chars(d.kept, end, value).ec == std::errc::result_out_of_range) {
-            // The value is 0.DIGITS times ten to this: at least 1 if it is
-            // positive, so too large; below 1 otherwise, so too small.
-            bool toolarge = powerof(d) + d.keptcount > 0;
-            value = toolarge ? std::numeric_limits<double>::max() : 0;
-            got = toolarge ? outcome::toolarge : outcome::stored;
-        }
-    }
-    if (d.negative)
-        value = -value;
-    return got;
+    char* end = decimaltext(d);
+    if (std::from_chars(d.kept, end, value).ec != std::errc::result_out_of_range)
+        return outcome::stored;
+    // The value is 0.DIGITS times ten to this: at least 1 if it is
+    // positive, so too large; below 1 otherwise, so too small.
+    bool toolarge = powerof(d) + d.keptcount > 0;
+    value = toolarge ? std::numeric_limits<double>::max() : 0;
+    return toolarge ? outcome::toolarge : outcome::stored;
 }
 
 char* putnumber(char* first, char* last, double value)
