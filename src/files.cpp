@@ -7,6 +7,7 @@
 #include "files.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -63,6 +64,21 @@ bool put(output& out, const char* text, std::size_t size)
     }
     return out.error == 0;
 }
+
+#ifdef _WIN32
+std::size_t textbytes(const unsigned char* data, std::size_t size)
+{
+    const void* mark = std::memchr(data, 0x1a, size);
+    return mark != nullptr
+               ? static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - data)
+               : size;
+}
+#else
+std::size_t textbytes(const unsigned char* /*data*/, std::size_t size)
+{
+    return size;
+}
+#endif
 
 #ifdef _WIN32
 int filenumber(std::FILE* file)

@@ -29,6 +29,11 @@ std::string linktarget(int folder, const char* name);
 #endif
 int filenumber(std::FILE* file);
 
+// How many of the size bytes at data are text: Windows programs take a
+// Ctrl-Z as the end of a text file, and so do the reader and the diagnosis
+// there, whatever the C library.  Elsewhere every byte is.
+std::size_t textbytes(const unsigned char* data, std::size_t size);
+
 // Where the markers, the table and the messages go: a descriptor written
 // directly, so that every byte is known to have gone out or not.  A full
 // non-blocking one is waited for; the first failure ends all writing to

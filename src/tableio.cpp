@@ -68,10 +68,8 @@ struct source {
     // alone: the diagnosis knows which count holds.
     long long crline = 1;
     long long crlinestart = 0;
-    int error = 0;  // errno of a failed read; no read follows it
-#ifdef _WIN32
-    bool ctrlzended = false;  // a Ctrl-Z ended the file
-#endif
+    int error = 0;              // errno of a failed read; no read follows it
+    bool ctrlzended = false;    // a Ctrl-Z ended the file, as on Windows
     output* markers = nullptr;  // those made go out before each read
 };
 
@@ -92,16 +90,12 @@ bool readblock(source& in)
         in.end = std::fread(in.block, 1, blocksize, in.file);
         if (std::ferror(in.file) != 0)
             in.error = errno != 0 ? errno : EIO;
-#ifdef _WIN32
-        // Windows programs take a Ctrl-Z as the end of a text file.  The
-        // file is read in binary mode, so this is the reader's own rule,
-        // the same under every C library.
-        if (const void* mark = std::memchr(in.block, 0x1a, in.end)) {
-            in.end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - in.block);
+        std::size_t text = textbytes(in.block, in.end);
+        if (text < in.end) {
+            in.end = text;
             in.file = nullptr;
             in.ctrlzended = true;
         }
-#endif
     }
     in.block[in.end] = 0;
     return in.end != 0;
@@ -320,12 +314,10 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
             bycr.at = herebycr(in);
         }
     }
-#ifdef _WIN32
     if (in.ctrlzended && pass.why == stop::end) {
         pass.ctrlz = here(in);
         bycr.ctrlz = herebycr(in);
     }
-#endif
     pass.lf = in.line > 1;
     pass.cr = in.crline > 1;
     putmarkers(markers);

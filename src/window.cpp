@@ -2,6 +2,7 @@
 // as formatted extraction reads them (window.h).
 #include "window.h"
 
+#include "files.h"
 #include "messages.h"
 #include "number.h"
 
@@ -48,10 +49,9 @@ bool goeson(const window& w)
     for (int c; (c = std::fgetc(w.file)) != EOF;) {
         if (--stepsleft < 0)
             throw outofsteps{w.line};
-#ifdef _WIN32
-        if (c == 0x1a)
+        auto byte = static_cast<unsigned char>(c);
+        if (textbytes(&byte, 1) == 0)
             return false;
-#endif
         if (!spacebyte(c))
             return true;
     }
@@ -96,13 +96,11 @@ bool has(window& w, std::size_t i)
     while (i >= w.size && w.file != nullptr) {
         std::size_t want = std::min(chunk, lookedat - w.size);
         std::size_t got = want != 0 ? std::fread(w.data + w.size, 1, want, w.file) : 0;
-#ifdef _WIN32
-        if (const void* mark = std::memchr(w.data + w.size, 0x1a, got)) {
-            got = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) -
-                                           (w.data + w.size));
+        std::size_t text = textbytes(w.data + w.size, got);
+        if (text < got) {
+            got = text;
             want = got + 1;
         }
-#endif
         w.size += got;
         w.data[w.size] = 0;
         w.full = want == 0 && goeson(w);
