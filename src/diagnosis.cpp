@@ -512,7 +512,8 @@ void telljoined(std::FILE* file, const reading& pass, telling& t)
     window w = closeby ? lineof(file, word) : readfrom(file, word);
     std::size_t i = skipspace(w, 0, false);
     while (w.line < until) {
-        if (!has(w, i) && w.full) {  // the window ends between two lines: read on from there
+        bool readon = !has(w, i) && w.full && w.size == lookedat && i == w.size;
+        if (readon) {  // the window ends between two lines: read on from there
             w = readagain(file, w.from + static_cast<long long>(i), w.line, w.linestart);
             i = skipspace(w, 0, true);
             continue;
@@ -593,7 +594,7 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
         p.count = t.lines - shownlines;
         found.push_back(p);
     }
-    if (t.unlooked != 0)
+    if (t.unlooked != 0 && stepsranout() == 0)  // else the diagnosis says where looking stopped
         found.push_back(aboutinput(message::notlooked, {t.unlooked, 0, 0}));
 }
 // The cause of a shifted table, named before what it caused.
@@ -934,8 +935,6 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
     // What the explanation cannot get, memory or its steps, it does
     // without: the lines told so far stand, one line says it was cut
     // short, and the table is shown and saved as ever.
-    message cut = message::cutshort;
-    long long stoppedline = 0;
     bool closing = true;
     try {
         if (!problemmet(*pass)) {
@@ -946,20 +945,19 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
                 pass = &counted(kept);
             closing = explain(infile, head, *pass, grades, found);
         }
-        if (!roomlacked()) {
+        if (stepsranout() == 0 && !roomlacked()) {
             if (closing)
                 tellclosing(*pass, found);
             return;
         }
-    } catch (const outofsteps& stopped) {
-        cut = message::lookingstopped;
-        stoppedline = stopped.line;
-        closing = true;
     } catch (const std::bad_alloc&) {
         closing = true;
     }
     makeroom(found);
-    found.push_back(aboutinput(cut, {stoppedline, 0, 0}));
+    if (stepsranout() != 0)
+        found.push_back(aboutinput(message::lookingstopped, {stepsranout(), 0, 0}));
+    else
+        found.push_back(aboutinput(message::cutshort));
     if (closing)
         tellclosing(*pass, found);
 }

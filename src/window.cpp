@@ -24,6 +24,7 @@ unsigned char* lookbytes()
 }
 
 long long stepsleft = 0;
+long long ranoutat = 0;  // the line where the steps ran out
 
 // Set where the window's room could not be had.
 bool noroom = false;
@@ -43,12 +44,12 @@ bool seekto(std::FILE* file, long long offset)
 
 // Whether the file holds more than white space after the bytes read:
 // after a full window, whether there is anything the window could not
-// hold.  Each byte looked at is a step.
+// hold.  Each byte looked at is a step; where they run out, it may.
 bool goeson(const window& w)
 {
     for (int c; (c = std::fgetc(w.file)) != EOF;) {
         if (--stepsleft < 0)
-            throw outofsteps{w.line};
+            return true;  // as far as can be told
         auto byte = static_cast<unsigned char>(c);
         if (textbytes(&byte, 1) == 0)
             return false;
@@ -65,6 +66,7 @@ char linebreak = '\n';
 void startlooking(long long steps)
 {
     stepsleft = steps;
+    ranoutat = 0;
     noroom = false;
     linebreak = '\n';
 }
@@ -72,6 +74,11 @@ void startlooking(long long steps)
 bool roomlacked()
 {
     return noroom;
+}
+
+long long stepsranout()
+{
+    return ranoutat;
 }
 
 window readagain(std::FILE* file, long long offset, long long line, long long linestart)
@@ -91,8 +98,13 @@ window readagain(std::FILE* file, long long offset, long long line, long long li
 // programs end a text file at a Ctrl-Z, and so does the reader there.
 bool has(window& w, std::size_t i)
 {
-    if (--stepsleft < 0)
-        throw outofsteps{w.line};
+    if (--stepsleft < 0) {
+        if (ranoutat == 0)
+            ranoutat = w.line;
+        w.full = true;
+        w.file = nullptr;
+        return false;
+    }
     while (i >= w.size && w.file != nullptr) {
         std::size_t want = std::min(chunk, lookedat - w.size);
         std::size_t got = want != 0 ? std::fread(w.data + w.size, 1, want, w.file) : 0;

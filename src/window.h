@@ -18,11 +18,10 @@ constexpr std::size_t chunk = 4096;
 
 // The diagnosis's budget: so many looks at a byte for each byte of the
 // window, several times what any file takes.  Where the steps run out,
-// has throws outofsteps, which the diagnosis catches.
+// every window ends where it is, as a full one does, so that nothing read
+// in part is judged, and the line it was at is kept.
 constexpr long long stepsabyte = 32;
-struct outofsteps {
-    long long line;  // where looking stopped
-};
+long long stepsranout();  // the line where they ran out, or 0
 
 // What ends a line: LF, or CR alone in a file that has no LF, as old Mac
 // programs save text; the same as the pass's places count by.  Set by

@@ -1925,6 +1925,32 @@ TEST(readagain, endsWithinItsSteps)
     EXPECT_EQ(cut[2], placed(message::stopped, 1, 6));
 }
 
+// Where the steps run out while numbers joined in one word are read on
+// to the stop, the joined word is named still, and so is where looking
+// stopped.
+TEST(readagain, stepsThatRunOutKeepWhatWasFound)
+{
+    std::string text = "1 75-65 3 4\n" + std::string(3 << 20, ' ') + "\n1 2 x\n";
+    reading pass;
+    pass.why = stop::word;
+    pass.stored = 7;
+    const long long offsets[] = {0, 2, 4, 8, 10};
+    for (int i = 0; i < 5; ++i)
+        pass.numbers[i] = {1, offsets[i] + 1, offsets[i]};
+    auto third = static_cast<long long>(text.size()) - 6;  // "1 2 x"
+    pass.numbers[5] = {3, 1, third};
+    pass.numbers[6] = {3, 3, third + 2};
+    pass.at = {3, 5, third + 4};
+    pass.joined = 2;
+    pass.lf = true;
+    std::vector<std::string> told = diagnosed(text, pass, 2000000);
+    ASSERT_EQ(told.size(), 3U);
+    EXPECT_EQ(told[0], placed(message::joined, 1, 3));
+    EXPECT_EQ(told[1].substr(0, 2), "2:");
+    EXPECT_NE(told[1].find(listedtext(message::lookingstopped)), std::string::npos);
+    EXPECT_EQ(told[2], placed(message::stopped, 3, 5));
+}
+
 #ifndef _WIN32
 // A file that cannot be read again, such as a pipe, is told from what the
 // pass kept alone: where reading stopped and the counts, never a word.
