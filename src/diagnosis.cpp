@@ -378,16 +378,25 @@ void tellline(telling& t, const problem& p)
 
 // From the word at first on its line, the first word that ends past
 // offset, the one that holds it; firstonline goes false once a word is
-// passed.
-std::size_t wordholding(window& w, std::size_t first, std::size_t offset, bool& firstonline)
+// passed.  joined is the first word passed that holds numbers joined in
+// one, or where none does, what is returned.
+std::size_t wordholding(window& w, std::size_t first, std::size_t offset, bool& firstonline,
+                        std::size_t& joined)
 {
+    joined = std::string_view::npos;
     while (has(w, first) && wordend(w, first) <= offset) {
-        std::size_t next = skipspace(w, wordend(w, first), false);
+        std::size_t end = wordend(w, first);
+        wordread r = readword(bytes(w, first, end));
+        if (joined == std::string_view::npos && r.numbers > 1 && r.rest == end - first)
+            joined = first;
+        std::size_t next = skipspace(w, end, false);
         if (next == first)
             break;  // the line ends before offset: the file is not as the pass read it
         first = next;
         firstonline = false;
     }
+    if (joined == std::string_view::npos)
+        joined = first;
     return first;
 }
 
@@ -500,7 +509,23 @@ void tellafter(window& w, std::size_t i, const reading& pass, telling& t)
 // The lines from the first with numbers joined in one word to the line
 // where reading stopped, or to the last entry's: the window holds them
 // from the first.
-void telljoined(std::FILE* file, const reading& pass, telling& t)
+// Whether a word read again still holds the two numbers that the pass read
+// joined at its start: the number before the first joined one, and that
+// one, where it began, with their values.
+bool joinedaspass(std::string_view word, const reading& pass, const table& grades)
+{
+    int before = pass.joined - 1;
+    int joined = pass.joined;
+    piece one = numberat(word, 0);
+    piece two = numberat(word, one.end);
+    auto second =
+        static_cast<std::size_t>(pass.numbers[joined].offset - pass.numbers[before].offset);
+    return one.number && two.number && one.end == second &&
+           one.value == grades[before / fields][before % fields] &&
+           two.value == grades[joined / fields][joined % fields];
+}
+
+void telljoined(std::FILE* file, const reading& pass, const table& grades, telling& t)
 {
     // The word starts with the number before the first joined one.  The
     // window starts at its line, or at the word itself where the line
@@ -510,6 +535,11 @@ void telljoined(std::FILE* file, const reading& pass, telling& t)
     long long until = stoppedinside(pass) ? pass.at.line : pass.numbers[lastentry].line + 1;
     bool closeby = word.column - 1 <= static_cast<long long>(lookedat / 2);
     window w = closeby ? lineof(file, word) : readfrom(file, word);
+    auto first = static_cast<std::size_t>(word.offset - w.from);
+    if (has(w, first) && !joinedaspass(bytes(w, first, wordend(w, first)), pass, grades)) {
+        t.found.push_back(aboutinput(message::changed));
+        return;
+    }
     std::size_t i = skipspace(w, 0, false);
     while (w.line < until) {
         bool readon = !has(w, i) && w.full && w.size == lookedat && i == w.size;
@@ -554,13 +584,14 @@ bool readsaspass(std::string_view word, std::size_t at, const reading& pass, con
 void tellwords(std::FILE* file, const reading& pass, const table& grades, telling& t)
 {
     if (pass.joined >= 0 && (!stoppedinside(pass) || pass.numbers[pass.joined].line < pass.at.line))
-        telljoined(file, pass, t);
+        telljoined(file, pass, grades, t);
     if (!stoppedinside(pass))
         return;
     window w = lineof(file, pass.at);
     bool firstonline = w.linestart >= w.from;
     auto offset = static_cast<std::size_t>(pass.at.offset - w.from);
-    std::size_t first = wordholding(w, skipspace(w, 0, false), offset, firstonline);
+    std::size_t joined = 0;
+    std::size_t first = wordholding(w, skipspace(w, 0, false), offset, firstonline, joined);
     if (!has(w, first))
         return;  // not there to be read again: the closing line says where reading stopped
     std::size_t last = wordend(w, first);
@@ -568,6 +599,11 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
     if (begins && !readsaspass(bytes(w, first, last), offset - first, pass, grades)) {
         t.found.push_back(aboutinput(message::changed));
         return;
+    }
+    // Numbers joined before the stop on its own line are its first mistake.
+    if (joined != first) {
+        std::size_t end = wordend(w, joined);
+        tellline(t, joinedproblem(wordat(w, joined, end, false), spotof(w, joined)));
     }
     tellline(t, stopproblem(w, first, last, firstonline, pass, grades));
     std::size_t next = last;
@@ -846,11 +882,12 @@ bool tellwhole(const reading& pass, encoding kind, problems& found)
 }
 
 // Whether the file ends its lines with CR alone: the pass met no LF, and
-// a CR; where it did not read to the end, no LF stands in the first bytes.
-bool crlined(const reading& pass, std::string_view head)
+// a CR; where it did not read to the end, no LF stands in the file's first
+// window either (ends, what lineendwithin found there).
+bool crlined(const reading& pass, char ends)
 {
     bool whole = pass.why == stop::end;
-    return !pass.lf && pass.cr && (whole || head.find('\n') == std::string_view::npos);
+    return !pass.lf && pass.cr && (whole || ends != '\n');
 }
 
 // The pass's places, with their lines counted by CR: kept, as the pass
@@ -869,24 +906,22 @@ const reading& counted(const reading& pass)
 
 // What ends the file's lines: CR alone where the file has no LF.  Where
 // the pass met no line end, its places are on line 1 either way, and the
-// first bytes tell.
-char lineendof(const reading& pass, std::string_view head)
+// file's first window tells.
+char lineendof(const reading& pass, char ends)
 {
     bool none = !pass.lf && !pass.cr;
-    bool cr =
-        head.find('\r') != std::string_view::npos && head.find('\n') == std::string_view::npos;
-    return crlined(pass, head) || (none && cr) ? '\r' : '\n';
+    return crlined(pass, ends) || (none && ends == '\r') ? '\r' : '\n';
 }
 
 // The diagnosis proper: all there is to say before the closing line, in
 // the order it is told; false where the file's shape is all there is.  Out
 // of line, so that its problems and windows take no room in the frame
 // that catches what it cannot get.
-[[gnu::noinline]] bool explain(std::FILE* infile, std::string_view head, const reading& pass,
-                               const table& grades, problems& found)
+[[gnu::noinline]] bool explain(std::FILE* infile, std::string_view head, char ends,
+                               const reading& pass, const table& grades, problems& found)
 {
     encoding kind = savedas(head);
-    linebreak = lineendof(pass, head);
+    linebreak = lineendof(pass, ends);
     if (tellwhole(pass, kind, found))
         return true;
     if (tellshape(infile, pass, found))
@@ -931,7 +966,7 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
 {
     startlooking(steps);
     // Read to its end, the file's line ends are known from the pass alone.
-    const reading* pass = kept.why == stop::end && crlined(kept, {}) ? &counted(kept) : &kept;
+    const reading* pass = kept.why == stop::end && crlined(kept, 0) ? &counted(kept) : &kept;
     // What the explanation cannot get, memory or its steps, it does
     // without: the lines told so far stand, one line says it was cut
     // short, and the table is shown and saved as ever.
@@ -940,10 +975,11 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
         if (!problemmet(*pass)) {
             tellnote(infile, *pass, grades, found);
         } else {
-            std::string_view head = readhead(infile);
-            if (crlined(kept, head))
+            char ends = kept.lf ? '\n' : lineendwithin(infile);
+            std::string_view head = readhead(infile);  // in the window until it is read again
+            if (crlined(kept, ends))
                 pass = &counted(kept);
-            closing = explain(infile, head, *pass, grades, found);
+            closing = explain(infile, head, ends, *pass, grades, found);
         }
         if (stepsranout() == 0 && !roomlacked()) {
             if (closing)

@@ -232,6 +232,16 @@ bool startsnumber(std::string_view w)
     return numberat(w, 0).digits;
 }
 
+char lineendwithin(std::FILE* file)
+{
+    window w = readagain(file, 0, 1, 0);
+    has(w, lookedat - 1);
+    std::string_view text = bytes(w, 0, w.size);
+    if (text.find('\n') != std::string_view::npos)
+        return '\n';
+    return text.find('\r') != std::string_view::npos ? '\r' : 0;
+}
+
 // The number that stands at a spot, as typed.
 std::string_view numbertextat(window& w)
 {

@@ -99,6 +99,10 @@ struct wordread {
 
 wordread readword(std::string_view w);
 bool startsnumber(std::string_view w);  // whether a word starts as a number does
+
+// The line end that the file's first window holds: LF where it holds one,
+// else CR where it holds one, else 0.
+char lineendwithin(std::FILE* file);
 // The number that stands at a spot, as typed.
 std::string_view numbertextat(window& w);
 

@@ -1419,6 +1419,13 @@ const readcase readcases[] = {
       {5, 95, 85, 75, 65}},
      {},
      cleanrun},
+    // A line is named by its first mistake: numbers joined before the word
+    // where reading stopped on it are named first.
+    {"numbers joined before the stop on its line",
+     "1 90 80 70-60 B\n2 85 75 65 55\n",
+     2,
+     {{1, 90, 80, 70, -60}},
+     {{message::joined, 1, 9}, {message::wordforkey, 1, 15}, {message::stopped, 1, 15}}},
     // An 'e' starts a power of ten only after digits.
     {"a word that starts with e is no power of ten",
      "1 90 excused 70 60\n",
@@ -1587,6 +1594,10 @@ std::vector<std::string> lfinputs()
     for (const readcase& c : readcases)
         if (c.input.find('\n') != std::string::npos && c.input.find('\r') == std::string::npos)
             inputs.push_back(c.input);
+    // Reading stops on line 1, before its first line end, which lies past
+    // the file's first bytes.
+    inputs.push_back("1 90 80 70 x" + std::string(5000, ' ') +
+                     "\n2 85 B 65 55\n3 100 C 80 70\n4 70 60 D 40\n5 95 85 75 65\n");
     const char* const words[] = {"90", "85.5", "x", "Anna", "75-65", "85,5", "1e400", "-", "7%"};
     std::mt19937_64 random(46);
     for (int file = 0; file < 3000; ++file) {
@@ -1743,6 +1754,9 @@ int seeksaved(void* cookie, off64_t* position, int whence)
 // that it changed, and quotes nothing of what stands there now.
 TEST(readagain, aFileSavedAgainDuringTheRunIsSaidToHaveChanged)
 {
+    // The example with two of its numbers joined on line 2: 75-65.
+    const std::string joinedexample =
+        "1 90 80 70 60\n2 85 75-65 55\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n";
     const std::string lastentry = example.substr(0, example.size() - 1);  // no final LF
     const struct {
         const char* name;
@@ -1769,6 +1783,11 @@ TEST(readagain, aFileSavedAgainDuringTheRunIsSaidToHaveChanged)
         {"another key that the table rounds",
          "20231234" + example.substr(1),
          "99999999" + example.substr(1),
+         {placed(message::changed, 0, 0)}},
+        {"numbers no longer joined", joinedexample, example, {placed(message::changed, 0, 0)}},
+        {"other numbers joined",
+         joinedexample,
+         joinedexample.substr(0, 19) + "12-34" + joinedexample.substr(24),
          {placed(message::changed, 0, 0)}},
     };
     for (const auto& c : changes) {
@@ -1851,15 +1870,17 @@ TEST(readerror, isReportedNotTakenForTheEnd)
 
 // The diagnosis given what the pass kept of one text, and a file that
 // holds another now: what it found, by kind and place.
+const table nogrades{};
+
 std::vector<std::string> diagnosed(const std::string& now, const reading& pass,
-                                   long long steps = -1)  // -1: the program's own
+                                   long long steps = -1,  // -1: the program's own
+                                   const table& grades = nogrades)
 {
     std::FILE* infile = std::tmpfile();
     EXPECT_TRUE(infile != nullptr);
     if (infile == nullptr)
         return {};
     std::fwrite(now.data(), 1, now.size(), infile);
-    table grades{};
     problems found;
     if (steps < 0)
         diagnose(infile, pass, grades, found);
@@ -1943,7 +1964,8 @@ TEST(readagain, stepsThatRunOutKeepWhatWasFound)
     pass.at = {3, 5, third + 4};
     pass.joined = 2;
     pass.lf = true;
-    std::vector<std::string> told = diagnosed(text, pass, 2000000);
+    const table grades = {{1, 75, -65, 3, 4}, {1, 2}};
+    std::vector<std::string> told = diagnosed(text, pass, 2000000, grades);
     ASSERT_EQ(told.size(), 3U);
     EXPECT_EQ(told[0], placed(message::joined, 1, 3));
     EXPECT_EQ(told[1].substr(0, 2), "2:");
