@@ -6,14 +6,15 @@
 // clean run costs only the look at what the pass kept and at the numbers
 // the table rounds, a few thousand instructions, and reads nothing.
 //
-// The file goes in this order: how the numbers fall into lines, the rules
-// for a word that is not a number (each a few lines: what it looks for,
+// The file goes in this order: what the pass met, the rules for a word
+// that is not a number (each a few lines: what it looks for,
 // then its problem), then the tellings that run them over the file in the
 // order the messages come, and last the diagnosis itself, which does
 // without what it cannot get.  The rules run in the catalogue's order
 // (messages.cpp), and the manual lists them in that order too.
 #include "gradetable.h"
 
+#include "layout.h"
 #include "messages.h"
 #include "number.h"
 #include "savedas.h"
@@ -29,86 +30,6 @@
 #include <string_view>
 
 namespace {
-
-// How the numbers stored fall into lines, for a file laid out one entry a
-// line.  A line that begins inside an entry (the numbers before it are not
-// whole entries) is read shifted against the lines: its entries take
-// numbers from another line.  A line's count is known once a number turns
-// up on a later line, or once the whole file is read.
-struct layout {
-    long long line = 0;      // the line being counted
-    int numbers = 0;         // the numbers on it so far
-    int before = 0;          // the numbers stored before it
-    long long lines = 0;     // the lines already counted
-    long long fives = 0;     // those that hold an entry's count of numbers
-    long long lastline = 0;  // the last line counted, and its count
-    int lastcount = 0;
-    long long oddline = 0;         // the line that ends inside an entry, before the
-    int oddcount = 0;              // first line that begins inside one
-    unsigned misaligned = 0;       // bit e: entry e + 1 takes numbers from such a line
-    bool entryinsideline = false;  // some entry begins after a number on its line
-};
-
-static_assert(entries <= std::numeric_limits<unsigned>::digits,
-              "an entry set holds a bit for each entry");
-
-void countline(layout& l)
-{
-    if (l.numbers == 0)
-        return;
-    ++l.lines;
-    if (l.numbers == fields)
-        ++l.fives;
-    l.lastline = l.line;
-    l.lastcount = l.numbers;
-}
-
-void countnumber(layout& l, long long line)
-{
-    if (line != l.line) {
-        countline(l);
-        l.before += l.numbers;
-        l.line = line;
-        l.numbers = 0;
-    }
-    int index = l.before + l.numbers;  // of this number among all stored
-    if (index % fields == 0 && l.numbers > 0)
-        l.entryinsideline = true;
-    bool inside = l.before % fields != 0;
-    if (inside && l.oddline == 0) {
-        l.oddline = l.lastline;
-        l.oddcount = l.lastcount;
-    }
-    if (inside && index < entries * fields)
-        l.misaligned |= 1U << (index / fields);
-    ++l.numbers;
-}
-
-// The lines of the numbers stored, the last one counted only where the
-// whole file was read.
-layout layoutof(const reading& pass, bool readall)
-{
-    layout l;
-    for (int i = 0; i < pass.stored; ++i)
-        countnumber(l, pass.numbers[i].line);
-    if (readall)
-        countline(l);
-    return l;
-}
-
-// The layout is one entry a line when most lines that hold numbers hold
-// one entry's count.  Entries and lines cross where a line begins inside
-// an entry and an entry begins inside a line: an entry split over two
-// lines, or whole entries on one, shift nothing.
-bool oneentryaline(const layout& l)
-{
-    return 2 * l.fives > l.lines;
-}
-
-bool shifted(const layout& l)
-{
-    return l.misaligned != 0 && l.entryinsideline && oneentryaline(l);
-}
 
 constexpr int entrynumbers = entries * fields;
 
