@@ -427,25 +427,27 @@ void tellafter(window& w, std::size_t i, const reading& pass, telling& t)
         t.unlooked = last != 0 ? last : line - 1;  // or the line of the stop, where its next is cut
 }
 
+// Whether a word read again, which starts at offset in the file, still
+// holds from its start count of the numbers the pass stored, from number
+// first on: each where the pass saw it begin, with the value it stored.
+// Where it does not, the file changed between the two reads.
+bool readsasstored(std::string_view word, long long offset, int first, int count,
+                   const reading& pass, const table& grades)
+{
+    std::size_t p = 0;
+    for (int k = first; k < first + count; ++k) {
+        piece n = numberat(word, p);
+        if (!n.number || offset + static_cast<long long>(p) != pass.numbers[k].offset ||
+            n.value != grades[k / fields][k % fields])
+            return false;
+        p = n.end;
+    }
+    return true;
+}
+
 // The lines from the first with numbers joined in one word to the line
 // where reading stopped, or to the last entry's: the window holds them
 // from the first.
-// Whether a word read again still holds the two numbers that the pass read
-// joined at its start: the number before the first joined one, and that
-// one, where it began, with their values.
-bool joinedaspass(std::string_view word, const reading& pass, const table& grades)
-{
-    int before = pass.joined - 1;
-    int joined = pass.joined;
-    piece one = numberat(word, 0);
-    piece two = numberat(word, one.end);
-    auto second =
-        static_cast<std::size_t>(pass.numbers[joined].offset - pass.numbers[before].offset);
-    return one.number && two.number && one.end == second &&
-           one.value == grades[before / fields][before % fields] &&
-           two.value == grades[joined / fields][joined % fields];
-}
-
 void telljoined(std::FILE* file, const reading& pass, const table& grades, telling& t)
 {
     // The word starts with the number before the first joined one.  The
@@ -457,7 +459,8 @@ void telljoined(std::FILE* file, const reading& pass, const table& grades, telli
     bool closeby = word.column - 1 <= static_cast<long long>(lookedat / 2);
     window w = closeby ? lineof(file, word) : readfrom(file, word);
     auto first = static_cast<std::size_t>(word.offset - w.from);
-    if (has(w, first) && !joinedaspass(bytes(w, first, wordend(w, first)), pass, grades)) {
+    std::string_view joined = has(w, first) ? bytes(w, first, wordend(w, first)) : "";
+    if (!joined.empty() && !readsasstored(joined, word.offset, pass.joined - 1, 2, pass, grades)) {
         t.found.push_back(aboutinput(message::changed));
         return;
     }
@@ -482,23 +485,18 @@ void telljoined(std::FILE* file, const reading& pass, const table& grades, telli
     }
 }
 
-// Whether a word read again is as the pass read it: it holds the spot
-// where reading stopped, at bytes from its start; the numbers read from
-// its start end there, where the word or the number too large begins; and
-// they are the last numbers the pass stored.
-bool readsaspass(std::string_view word, std::size_t at, const reading& pass, const table& grades)
+// Whether a word read again, which starts at offset in the file, is as the
+// pass read it: it holds the spot where reading stopped, at bytes from its
+// start; the numbers read from its start end there, where the word or the
+// number too large begins; and they are the last numbers the pass stored.
+bool readsaspass(std::string_view word, long long offset, std::size_t at, const reading& pass,
+                 const table& grades)
 {
     if (at >= word.size())
         return false;
     wordread r = readword(word);
-    if (r.rest != at || (pass.why == stop::toolarge) != r.toolarge || r.numbers > pass.stored)
-        return false;
-    for (int i = 0; i < std::min(r.numbers, listedvalues); ++i) {
-        int cell = pass.stored - r.numbers + i;
-        if (r.values[i] != grades[cell / fields][cell % fields])
-            return false;
-    }
-    return true;
+    return r.rest == at && (pass.why == stop::toolarge) == r.toolarge && r.numbers <= pass.stored &&
+           readsasstored(word, offset, pass.stored - r.numbers, r.numbers, pass, grades);
 }
 
 // The word where reading stopped, then the lines after its own.
@@ -517,7 +515,8 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
         return;  // not there to be read again: the closing line says where reading stopped
     std::size_t last = wordend(w, first);
     bool begins = first > 0 || w.linestart >= w.from;  // not cut at the window's start
-    if (begins && !readsaspass(bytes(w, first, last), offset - first, pass, grades)) {
+    auto wordoffset = w.from + static_cast<long long>(first);
+    if (begins && !readsaspass(bytes(w, first, last), wordoffset, offset - first, pass, grades)) {
         t.found.push_back(aboutinput(message::changed));
         return;
     }
@@ -584,7 +583,7 @@ bool extraonlastline(const reading& pass)
 {
     window w = readfrom(file, pass.at);
     std::string_view word = bytes(w, 0, wordend(w, 0));
-    if (!word.empty() && !readsaspass(word, 0, pass, grades)) {
+    if (!word.empty() && !readsaspass(word, pass.at.offset, 0, pass, grades)) {
         p = aboutinput(message::changed);
         return true;
     }
@@ -606,7 +605,7 @@ bool extraonlastline(const reading& pass)
         return false;
     std::size_t last = wordend(w, first);
     auto stopat = static_cast<std::size_t>(pass.at.offset - at.offset);
-    if (!readsaspass(bytes(w, first, last), stopat, pass, grades)) {
+    if (!readsaspass(bytes(w, first, last), at.offset, stopat, pass, grades)) {
         p = aboutinput(message::changed);
         return true;
     }
@@ -681,9 +680,8 @@ void tellnote(std::FILE* file, const reading& pass, const table& grades, problem
     p.value = grades[number / fields][number % fields];
     // Where the window holds the number whole, it must be the one the pass
     // read there.
-    piece read = numberat(typed, 0);
     bool whole = typed.size() < w.size || w.file == nullptr;
-    if (whole && (!read.number || read.value != p.value)) {
+    if (whole && !readsasstored(typed, at.offset, number, 1, pass, grades)) {
         found.push_back(aboutinput(message::changed));
         return;
     }
@@ -804,7 +802,7 @@ bool tellwhole(const reading& pass, encoding kind, problems& found)
 
 // Whether the file ends its lines with CR alone: the pass met no LF, and
 // a CR; where it did not read to the end, no LF stands in the file's first
-// window either (ends, what lineendwithin found there).
+// window either (ends, what lineendin found there).
 bool crlined(const reading& pass, char ends)
 {
     bool whole = pass.why == stop::end;
@@ -823,6 +821,15 @@ const reading& counted(const reading& pass)
     if (pass.ctrlz.line != 0)
         bycr.ctrlz = pass.bycr.ctrlz;
     return bycr;
+}
+
+// The line end that the first bytes of a file hold: LF where they hold
+// one, else CR where they hold one, else 0.
+char lineendin(std::string_view first)
+{
+    if (first.find('\n') != std::string_view::npos)
+        return '\n';
+    return first.find('\r') != std::string_view::npos ? '\r' : 0;
 }
 
 // What ends the file's lines: CR alone where the file has no LF.  Where
@@ -896,11 +903,13 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
         if (!problemmet(*pass)) {
             tellnote(infile, *pass, grades, found);
         } else {
-            char ends = kept.lf ? '\n' : lineendwithin(infile);
-            std::string_view head = readhead(infile);  // in the window until it is read again
-            if (crlined(kept, ends))
+            // The file's first bytes, read once: a window's worth where
+            // the pass met no LF, to tell which line end holds.
+            std::string_view first = readhead(infile, kept.lf ? chunk : lookedat);
+            char ends = kept.lf ? '\n' : lineendin(first);
+            if (pass == &kept && crlined(kept, ends))
                 pass = &counted(kept);
-            closing = explain(infile, head, ends, *pass, grades, found);
+            closing = explain(infile, first.substr(0, chunk), ends, *pass, grades, found);
         }
         if (stepsranout() == 0 && !roomlacked()) {
             if (closing)

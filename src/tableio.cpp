@@ -119,16 +119,17 @@ int peekbyte(source& in)
     return in.block[in.next];
 }
 
-spot here(const source& in)
-{
-    long long offset = in.offset + static_cast<long long>(in.next);
-    return {in.line, offset - in.linestart + 1, offset};
-}
+// Where the next byte is, its line counted by LF and by CR.
+struct place {
+    spot bylf;
+    spot bycr;
+};
 
-spot herebycr(const source& in)
+place here(const source& in)
 {
     long long offset = in.offset + static_cast<long long>(in.next);
-    return {in.crline, offset - in.crlinestart + 1, offset};
+    return {{in.line, offset - in.linestart + 1, offset},
+            {in.crline, offset - in.crlinestart + 1, offset}};
 }
 
 // Takes the bytes that scan accepts, block after block.  scan gets the
@@ -208,8 +209,7 @@ void putmarkers(output& out)
 // What one formatted extraction took.
 struct taken {
     outcome got = outcome::nothing;
-    spot at;           // where its text starts
-    spot atbycr;       // the same, its line counted by CR
+    place at;          // where its text starts
     double value = 0;  // what it stores: a number, or the largest double for one too large
 };
 
@@ -227,7 +227,6 @@ taken extract(source& in)
     taken t;
     skipspace(in);
     t.at = here(in);
-    t.atbycr = herebycr(in);
     if (in.next == in.end)
         return t;
     // Its kept digits are many: not on the stack, as the block is not.
@@ -251,10 +250,6 @@ stop stopof(outcome got)
                                       : stop::end;
 }
 
-}  // namespace
-
-namespace {
-
 // What the pass keeps, made anew for each pass where the block is: not on
 // the stack, whose limit a run must not fail under.
 reading& newreading()
@@ -262,6 +257,13 @@ reading& newreading()
     static reading kept;
     kept.~reading();
     return *::new (&kept) reading;
+}
+
+// A place kept twice: by LF in the reading, and by CR beside it.
+void keep(spot& bylf, spot& bycr, const place& at)
+{
+    bylf = at.bylf;
+    bycr = at.bycr;
 }
 
 }  // namespace
@@ -287,19 +289,16 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
             failed = t.got != outcome::stored;
             if (failed) {
                 pass.why = stopof(t.got);
-                pass.at = t.at;
-                bycr.at = t.atbycr;
+                keep(pass.at, bycr.at, t.at);
             } else {
-                spot end = here(in);
-                if (row < entries && t.at.offset == lastend && pass.joined < 0)
+                place end = here(in);
+                if (row < entries && t.at.bylf.offset == lastend && pass.joined < 0)
                     pass.joined = pass.stored;
-                bycr.numbers[pass.stored] = t.atbycr;
-                pass.numbers[pass.stored++] = t.at;
-                lastend = end.offset;
-                if (row < entries) {
-                    pass.after = end;
-                    bycr.after = herebycr(in);
-                }
+                keep(pass.numbers[pass.stored], bycr.numbers[pass.stored], t.at);
+                ++pass.stored;
+                lastend = end.bylf.offset;
+                if (row < entries)
+                    keep(pass.after, bycr.after, end);
             }
         }
         putmarker(markers);
@@ -309,15 +308,11 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
     if (readerrno(in) != 0) {
         pass.why = stop::readerror;
         pass.error = readerrno(in);
-        if (!failed) {  // the look-ahead failed, after the last pass
-            pass.at = here(in);
-            bycr.at = herebycr(in);
-        }
+        if (!failed)  // the look-ahead failed, after the last pass
+            keep(pass.at, bycr.at, here(in));
     }
-    if (in.ctrlzended && pass.why == stop::end) {
-        pass.ctrlz = here(in);
-        bycr.ctrlz = herebycr(in);
-    }
+    if (in.ctrlzended && pass.why == stop::end)
+        keep(pass.ctrlz, bycr.ctrlz, here(in));
     pass.lf = in.line > 1;
     pass.cr = in.crline > 1;
     putmarkers(markers);

@@ -178,11 +178,10 @@ window lineof(std::FILE* file, spot at)
     return readagain(file, at.offset - back, at.line, at.offset - at.column + 1);
 }
 
-// The file's first bytes, in the window until the file is read again.
-std::string_view readhead(std::FILE* file)
+std::string_view readhead(std::FILE* file, std::size_t size)
 {
     window w = readagain(file, 0, 1, 0);
-    has(w, chunk - 1);
+    has(w, std::min(size, lookedat) - 1);
     return bytes(w, 0, w.size);
 }
 
@@ -230,16 +229,6 @@ wordread readword(std::string_view w)
 bool startsnumber(std::string_view w)
 {
     return numberat(w, 0).digits;
-}
-
-char lineendwithin(std::FILE* file)
-{
-    window w = readagain(file, 0, 1, 0);
-    has(w, lookedat - 1);
-    std::string_view text = bytes(w, 0, w.size);
-    if (text.find('\n') != std::string_view::npos)
-        return '\n';
-    return text.find('\r') != std::string_view::npos ? '\r' : 0;
 }
 
 // The number that stands at a spot, as typed.

@@ -65,8 +65,9 @@ window readfrom(std::FILE* file, spot at);
 // The window from the start of a spot's line, or from a little before the
 // spot where the line is long.
 window lineof(std::FILE* file, spot at);
-// The file's first bytes, in the window until the file is read again.
-std::string_view readhead(std::FILE* file);
+// The file's first size bytes, or as many as the window holds, in the
+// window until the file is read again.
+std::string_view readhead(std::FILE* file, std::size_t size);
 // The bytes of the mark at the window's start, if it is there.
 std::size_t markbytes(window& w);
 
@@ -100,9 +101,6 @@ struct wordread {
 wordread readword(std::string_view w);
 bool startsnumber(std::string_view w);  // whether a word starts as a number does
 
-// The line end that the file's first window holds: LF where it holds one,
-// else CR where it holds one, else 0.
-char lineendwithin(std::FILE* file);
 // The number that stands at a spot, as typed.
 std::string_view numbertextat(window& w);
 
