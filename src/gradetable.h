@@ -3,6 +3,7 @@
 #ifndef GRADETABLE_H
 #define GRADETABLE_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ constexpr int precision = 6;  // significant digits of a value in the table
 // UTF-8's byte order mark, which Notepad writes before the text: not
 // content, and passed over where it starts the file.
 constexpr std::string_view utf8mark = "\xEF\xBB\xBF";
+
+// The bytes the mark takes at the start of text: all of it, or none.
+constexpr std::size_t markbytes(std::string_view text)
+{
+    return text.substr(0, utf8mark.size()) == utf8mark ? utf8mark.size() : 0;
+}
 
 // Digits and white space as formatted input in the classic locale reads
 // them, whatever the C library's locale says; the reader and the

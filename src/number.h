@@ -1,8 +1,9 @@
-// The number: what formatted extraction of a double (operator>> in the
-// classic locale) takes as one, its exact value, and the notation the
-// table writes a value in.  The pass and the diagnosis both read numbers
-// with this one scanner and this one conversion, so that their grammars
-// and their values cannot drift apart.
+// The scanner: what formatted extraction of a double (operator>> in the
+// classic locale) passes over as white space, counting the lines, and
+// takes as a number; the number's exact value; and the notation the table
+// writes a value in.  The pass and the diagnosis both read the file with
+// this one scanner and this one conversion, so that their grammars, their
+// lines and their values cannot drift apart.
 #ifndef GRADETABLE_NUMBER_H
 #define GRADETABLE_NUMBER_H
 
@@ -16,7 +17,59 @@
 #include <new>
 #include <string>
 
-// A number keeps at most this many significant digits, and a mark that a
+// ---- White space, which extraction passes over before a number.  The
+// bytes' classes: LF and CR, which end lines, apart from the other blanks.
+enum byteclass : unsigned char { other, blank, lineend };
+
+struct classtable {
+    unsigned char of[256];
+};
+
+constexpr classtable classify()
+{
+    classtable t{};
+    for (int c = 0; c < 256; ++c)
+        if (spacebyte(c))
+            t.of[c] = c == '\n' || c == '\r' ? lineend : blank;
+    return t;
+}
+
+constexpr classtable spaces = classify();
+
+// Skips white space from p, up to the first byte that is none, which the
+// NUL after the bytes always is, so that the loop needs no bounds test.
+// At each line end, LF or CR, it asks atbreak(p), which counts the line as
+// the caller counts them and says whether to pass it; where it does not,
+// p is that line end.
+template <typename Atbreak>
+inline const unsigned char* skipblanks(const unsigned char* p, Atbreak atbreak)
+{
+    for (;;) {
+        while (spaces.of[*p] == blank)
+            ++p;
+        // By the byte, not its class, and each line end apart, so that
+        // atbreak's own test of which it is folds away and the loop above
+        // keeps nothing but the byte (bench/run measures it).
+        if (*p == '\n') {
+            if (!atbreak(p))
+                return p;
+        } else if (*p == '\r') {
+            if (!atbreak(p))
+                return p;
+        } else {
+            return p;
+        }
+        ++p;
+    }
+}
+
+// Where the byte at offset stands, on a line that began at linestart.
+constexpr spot spotat(long long line, long long linestart, long long offset)
+{
+    return {line, offset - linestart + 1, offset};
+}
+
+// ---- The number.  It keeps at most this many significant digits, and a mark that a
 // dropped one was not zero.  The exact value of a double, or of a point
 // halfway between two, has at most 767 significant digits, so no such point
 // lies between the kept text and the whole one: both round alike.

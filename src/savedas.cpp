@@ -78,8 +78,8 @@ encoding documentkind(std::string_view head)
 
 encoding savedas(std::string_view head)
 {
-    if (head.substr(0, utf8mark.size()) == utf8mark)
-        return documentkind(head.substr(utf8mark.size()));
+    if (markbytes(head) != 0)
+        return documentkind(head.substr(markbytes(head)));
     if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
         return encoding::utf16;
     if (looksutf16(head))

@@ -4,11 +4,11 @@
 //
 // The file follows the bytes: the block they are read into, the pass that
 // stores the numbers in the table and keeps what the diagnosis needs, and
-// the table's text written at the end.  A number's grammar and notation
-// are number.cpp's, the checks that keep the text out of input.txt
-// guard.cpp's, and what is said about a problem diagnosis.cpp's.  Each
-// section's own helpers stand in an anonymous namespace, and what the
-// header declares follows them.
+// the table's text written at the end.  White space and its lines, a
+// number's grammar and its notation are the scanner's (number.h), the
+// checks that keep the text out of input.txt guard.cpp's, and what is said
+// about a problem diagnosis.cpp's.  Each section's own helpers stand in an
+// anonymous namespace, and what the header declares follows them.
 #include "gradetable.h"
 
 #include "files.h"
@@ -31,27 +31,6 @@ constexpr std::size_t blocksize = GRADETABLE_BLOCKSIZE;
 // The reader's one block, and the NUL after it.  Static, not on the stack:
 // a run must not fail under a small stack limit.
 unsigned char blockbytes[blocksize + 1];
-
-// The bytes' classes for the scanning loops: LF and CR, which end lines,
-// apart from the other blanks.  The byte after the last one read is
-// always a NUL, which is in the class other and no digit, so the loops
-// need no bounds test.
-enum byteclass : unsigned char { other, blank, lineend };
-
-struct classtable {
-    unsigned char of[256];
-};
-
-constexpr classtable classify()
-{
-    classtable t{};
-    for (int c = 0; c < 256; ++c)
-        if (spacebyte(c))
-            t.of[c] = c == '\n' || c == '\r' ? lineend : blank;
-    return t;
-}
-
-constexpr classtable spaces = classify();
 
 // The reader keeps its own block of the file so that it can look one byte
 // ahead, scan in tight loops, and know the line and column of every byte.
@@ -128,8 +107,7 @@ struct place {
 place here(const source& in)
 {
     long long offset = in.offset + static_cast<long long>(in.next);
-    return {{in.line, offset - in.linestart + 1, offset},
-            {in.crline, offset - in.crlinestart + 1, offset}};
+    return {spotat(in.line, in.linestart, offset), spotat(in.crline, in.crlinestart, offset)};
 }
 
 // Takes the bytes that scan accepts, block after block.  scan gets the
@@ -149,21 +127,17 @@ template <typename Scan> void takewhile(source& in, Scan scan)
 [[gnu::noinline]] void skipspace(source& in)
 {
     takewhile(in, [&in](const unsigned char* p) {
-        for (;;) {
-            while (spaces.of[*p] == blank)
-                ++p;
-            // By the byte, not its class, so that the loop above keeps
-            // nothing but the byte.
-            if (*p == '\n') {
+        return skipblanks(p, [&in](const unsigned char* end) {
+            long long next = in.offset + (end + 1 - in.block);
+            if (*end == '\n') {
                 ++in.line;
-                in.linestart = in.offset + (++p - in.block);
-            } else if (*p == '\r') {
-                ++in.crline;
-                in.crlinestart = in.offset + (++p - in.block);
+                in.linestart = next;
             } else {
-                return p;
+                ++in.crline;
+                in.crlinestart = next;
             }
-        }
+            return true;
+        });
     });
 }
 
@@ -174,10 +148,9 @@ void readstart(source& in)
 {
     static_assert(blocksize >= utf8mark.size(),
                   "GRADETABLE_BLOCKSIZE must hold the byte order mark");
-    if (readblock(in) && in.end >= utf8mark.size() &&
-        std::memcmp(in.block, utf8mark.data(), utf8mark.size()) == 0) {
-        in.next = utf8mark.size();
-        in.linestart = static_cast<long long>(utf8mark.size());
+    if (readblock(in)) {
+        in.next = markbytes({reinterpret_cast<const char*>(in.block), in.end});
+        in.linestart = static_cast<long long>(in.next);
         in.crlinestart = in.linestart;
     }
 }

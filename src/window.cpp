@@ -139,14 +139,24 @@ std::string_view bytes(const window& w, std::size_t first, std::size_t last)
 // the line break that ends the line.
 std::size_t skipspace(window& w, std::size_t i, bool acrosslines)
 {
-    while (has(w, i) && spacebyte(byteat(w, i))) {
-        if (byteat(w, i) == linebreak) {
+    while (has(w, i)) {
+        const unsigned char* first = w.data + i;
+        const unsigned char* end = skipblanks(first, [&w, acrosslines](const unsigned char* at) {
+            if (*at != linebreak)
+                return true;  // a blank where the other ends lines
             if (!acrosslines)
-                break;
+                return false;
             ++w.line;
-            w.linestart = w.from + static_cast<long long>(i) + 1;
-        }
-        ++i;
+            w.linestart = w.from + (at + 1 - w.data);
+            return true;
+        });
+        i += static_cast<std::size_t>(end - first);
+        // A step for each byte looked at, as has() counts one for each
+        // byte it is asked for: it has counted the first, and counts the
+        // one at w.size when it is asked for it next.
+        stepsleft -= (end - first) - (i == w.size ? 1 : 0);
+        if (i < w.size)
+            break;  // at a word, or at the line break not to be passed
     }
     return i;
 }
@@ -160,8 +170,7 @@ std::size_t wordend(window& w, std::size_t i)
 
 spot spotof(const window& w, std::size_t i)
 {
-    long long offset = w.from + static_cast<long long>(i);
-    return {w.line, offset - w.linestart + 1, offset};
+    return spotat(w.line, w.linestart, w.from + static_cast<long long>(i));
 }
 
 // The file from a spot on.
@@ -188,8 +197,8 @@ std::string_view readhead(std::FILE* file, std::size_t size)
 // The bytes of the mark at the window's start, if it is there.
 std::size_t markbytes(window& w)
 {
-    return has(w, utf8mark.size() - 1) && bytes(w, 0, utf8mark.size()) == utf8mark ? utf8mark.size()
-                                                                                   : 0;
+    has(w, utf8mark.size() - 1);
+    return markbytes(bytes(w, 0, w.size));
 }
 
 piece numberat(std::string_view w, std::size_t p)
