@@ -50,7 +50,7 @@ inline const unsigned char* skipblanks(const unsigned char* p, Atbreak atbreak)
         // By the byte, not its class, and each line end apart, so that
         // atbreak's own test of which it is folds away and the loop above
         // keeps nothing but the byte (bench/run measures it).
-        if (*p == '\n') {
+        if (*p == '\n') {  // NOLINT(bugprone-branch-clone): apart on purpose
             if (!atbreak(p))
                 return p;
         } else if (*p == '\r') {

@@ -142,7 +142,7 @@ std::size_t skipspace(window& w, std::size_t i, bool acrosslines)
     while (has(w, i)) {
         const unsigned char* first = w.data + i;
         const unsigned char* end = skipblanks(first, [&w, acrosslines](const unsigned char* at) {
-            if (*at != linebreak)
+            if (*at != static_cast<unsigned char>(linebreak))
                 return true;  // a blank where the other ends lines
             if (!acrosslines)
                 return false;
