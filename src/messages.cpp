@@ -57,32 +57,25 @@ constexpr const char* catalogue[] = {
 #undef MESSAGE
 };
 
-// The table's shape is a build setting, and a sentence spells the numbers
-// it takes: in words up to twelve, in digits beyond.
+// A sentence spells the table's counts in words, which go up to twelve:
+// a table of another shape that counts past them does not build.
 const char* const numberwords[] = {"zero",  "one",   "two",  "three", "four",   "five",  "six",
                                    "seven", "eight", "nine", "ten",   "eleven", "twelve"};
 const char* const ordinals[] = {"zeroth", "first",    "second",  "third",  "fourth",
                                 "fifth",  "sixth",    "seventh", "eighth", "ninth",
                                 "tenth",  "eleventh", "twelfth"};
 static_assert(std::size(numberwords) == std::size(ordinals), "a word and an ordinal each");
-constexpr int spelled = static_cast<int>(std::size(numberwords));
 
-std::string numberword(int n)
+template <int n> std::string numberword()
 {
-    return n >= 0 && n < spelled ? numberwords[n] : std::to_string(n);
+    static_assert(n >= 0 && n < static_cast<int>(std::size(numberwords)), "a count with no word");
+    return numberwords[n];
 }
 
-std::string ordinal(int n)
+template <int n> std::string ordinal()
 {
-    if (n >= 0 && n < spelled)
-        return ordinals[n];
-    int last = n % 10;
-    bool teen = n % 100 / 10 == 1;
-    const char* suffix = teen || last == 0 || last > 3 ? "th"
-                         : last == 1                   ? "st"
-                         : last == 2                   ? "nd"
-                                                       : "rd";
-    return std::to_string(n) + suffix;
+    static_assert(n >= 0 && n < static_cast<int>(std::size(ordinals)), "a count with no word");
+    return ordinals[n];
 }
 
 struct buildword {
@@ -95,15 +88,15 @@ const buildword buildwords[] = {
     {"output", [] { return std::string(outputname); }},
     {"extension", inputextension},
     {"marker", [] { return std::string(marker); }},
-    {"markers-word", [] { return numberword(entries + 2); }},  // for a file of whole lines
+    {"markers-word", numberword<entries + 2>},  // for a file of whole lines
     {"entries", [] { return std::to_string(entries); }},
-    {"entries-word", [] { return numberword(entries); }},
-    {"last-entry", [] { return ordinal(entries); }},
+    {"entries-word", numberword<entries>},
+    {"last-entry", ordinal<entries>},
     {"fields", [] { return std::to_string(fields); }},
     {"columns", [] { return std::to_string(columns); }},
-    {"fields-word", [] { return numberword(fields); }},
-    {"grades-word", [] { return numberword(fields - 1); }},
-    {"precision-word", [] { return numberword(precision); }},
+    {"fields-word", numberword<fields>},
+    {"grades-word", numberword<fields - 1>},
+    {"precision-word", numberword<precision>},
 };
 
 // Text from outside the program (a word of input.txt, an argument, the
