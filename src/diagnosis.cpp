@@ -214,10 +214,8 @@ constexpr bool rulesinorder()
 static_assert(rulesinorder(), "the word rules run in the catalogue's order");
 
 // The problem of a word at a spot: a number too large at where its text
-// begins, or else the first word rule that applies, at the word's start.
-// values, where given, are the numbers the pass stored from the word.
-// largest, where given, is what the cell of a number too large holds:
-// only where reading stopped at it.
+// begins, or else the first word rule that applies, at the word's start,
+// with the numbers read from the word's start.
 problem wordproblem(const wordfacts& f, spot at)
 {
     if (f.read.toolarge) {
@@ -553,6 +551,7 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
     if (t.unlooked != 0 && stepsranout() == 0)  // else the diagnosis says where looking stopped
         found.push_back(aboutinput(message::notlooked, {t.unlooked, 0, 0}));
 }
+
 // The cause of a shifted table, named before what it caused.
 problem shiftednote(const layout& l)
 {
@@ -728,8 +727,7 @@ int firstlines(std::FILE* file, shapeline (&lines)[rows + 1])
             for (int k = 0; k < r.numbers && l.numbers < columns; ++k)
                 l.values[l.numbers++] = k < listedvalues ? r.values[k] : 0;
             // The blank the table writes, not the CR of a CR LF.
-            l.trailingblank = has(w, end) && spacebyte(byteat(w, end)) && byteat(w, end) != '\n' &&
-                              byteat(w, end) != '\r';
+            l.trailingblank = has(w, end) && spaces.of[byteat(w, end)] == blank;
             i = skipspace(w, end, true);
         }
     }
@@ -784,15 +782,16 @@ bool withtotal(const shapeline& l)
 // digit), a failed read, a document of another program.
 bool tellwhole(const reading& pass, encoding kind, problems& found)
 {
-    problem p = aboutinput(message::utf16);
+    problem p;
     if (kind == encoding::utf16) {
+        p = aboutinput(message::utf16);
     } else if (pass.why == stop::readerror) {
-        p.kind = pass.error == EISDIR ? message::inputisfolder : message::readfailed;
+        p = aboutinput(pass.error == EISDIR ? message::inputisfolder : message::readfailed);
         p.error = pass.error;
     } else if (kind == encoding::utf16unmarked) {
         p = aboutinput(message::utf16unmarked, pass.at);
     } else if (kind != encoding::text && pass.why == stop::word && pass.stored == 0) {
-        p.kind = documentmessage(kind);
+        p = aboutinput(documentmessage(kind));
     } else {
         return false;
     }

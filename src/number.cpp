@@ -1,5 +1,5 @@
-// The number: the one scanner of a number's text, its one exact
-// conversion, and the table's notation (number.h).
+// The scanner's general conversion and the table's notation; the scanner
+// itself, and the conversion's short way, are inline in number.h.
 #include "number.h"
 
 #include "gradetable.h"

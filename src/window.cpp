@@ -39,9 +39,6 @@ bool seekto(std::FILE* file, long long offset)
 #endif
 }
 
-// The file from offset on; an empty window where it cannot be read again.
-// There is one window's room: a window read on makes any earlier one stale.
-
 // Whether the file holds more than white space after the bytes read:
 // after a full window, whether there is anything the window could not
 // hold.  Each byte looked at is a step; where they run out, it may.
