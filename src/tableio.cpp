@@ -36,7 +36,7 @@ unsigned char blockbytes[blocksize + 1];
 // ahead, scan in tight loops, and know the line and column of every byte.
 // Once the first block is read, an empty block means the file has ended.
 struct source {
-    std::FILE* file;       // null once a Ctrl-Z has ended the file on Windows
+    std::FILE* file;       // null once a Ctrl-Z has ended the file, as on Windows
     unsigned char* block;  // blocksize bytes, and the NUL after the last
     std::size_t next = 0;
     std::size_t end = 0;
@@ -48,7 +48,6 @@ struct source {
     long long crline = 1;
     long long crlinestart = 0;
     int error = 0;              // errno of a failed read; no read follows it
-    bool ctrlzended = false;    // a Ctrl-Z ended the file, as on Windows
     output* markers = nullptr;  // those made go out before each read
 };
 
@@ -73,7 +72,6 @@ bool readblock(source& in)
         if (text < in.end) {
             in.end = text;
             in.file = nullptr;
-            in.ctrlzended = true;
         }
     }
     in.block[in.end] = 0;
@@ -189,10 +187,8 @@ struct taken {
 // A number's text, which may go on from block to block.
 void scannumber(source& in, decimal& d)
 {
-    do {
-        const unsigned char* from = in.block + in.next;
-        in.next = static_cast<std::size_t>(scannumber(from, in.block + in.end, d) - in.block);
-    } while (in.next == in.end && refill(in));
+    takewhile(in,
+              [&in, &d](const unsigned char* p) { return scannumber(p, in.block + in.end, d); });
 }
 
 taken extract(source& in)
@@ -284,7 +280,7 @@ void readentries(std::FILE* infile, output& markers, table& grades, problems& fo
         if (!failed)  // the look-ahead failed, after the last pass
             keep(pass.at, bycr.at, here(in));
     }
-    if (in.ctrlzended && pass.why == stop::end)
+    if (in.file == nullptr && pass.why == stop::end)  // a Ctrl-Z ended the file
         keep(pass.ctrlz, bycr.ctrlz, here(in));
     pass.lf = in.line > 1;
     pass.cr = in.crline > 1;
