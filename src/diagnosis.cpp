@@ -817,8 +817,7 @@ const reading& counted(const reading& pass)
     bycr.at = pass.bycr.at;
     std::copy_n(pass.bycr.numbers, pass.stored, bycr.numbers);
     bycr.after = pass.bycr.after;
-    if (pass.ctrlz.line != 0)
-        bycr.ctrlz = pass.bycr.ctrlz;
+    bycr.ctrlz = pass.bycr.ctrlz;
     return bycr;
 }
 
@@ -844,11 +843,10 @@ char lineendof(const reading& pass, char ends)
 // the order it is told; false where the file's shape is all there is.  Out
 // of line, so that its problems and windows take no room in the frame
 // that catches what it cannot get.
-[[gnu::noinline]] bool explain(std::FILE* infile, std::string_view head, char ends,
-                               const reading& pass, const table& grades, problems& found)
+[[gnu::noinline]] bool explain(std::FILE* infile, std::string_view head, const reading& pass,
+                               const table& grades, problems& found)
 {
     encoding kind = savedas(head);
-    linebreak = lineendof(pass, ends);
     if (tellwhole(pass, kind, found))
         return true;
     if (tellshape(infile, pass, found))
@@ -903,12 +901,14 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
             tellnote(infile, *pass, grades, found);
         } else {
             // The file's first bytes, read once: a window's worth where
-            // the pass met no LF, to tell which line end holds.
-            std::string_view first = readhead(infile, kept.lf ? chunk : lookedat);
-            char ends = kept.lf ? '\n' : lineendin(first);
-            if (pass == &kept && crlined(kept, ends))
-                pass = &counted(kept);
-            closing = explain(infile, first.substr(0, chunk), ends, *pass, grades, found);
+            // the pass met no LF and did not read to the end, to tell
+            // which line end holds.
+            bool known = kept.lf || kept.why == stop::end;
+            std::string_view first = readhead(infile, known ? chunk : lookedat);
+            linebreak = lineendof(kept, kept.lf ? '\n' : lineendin(first));
+            // Where the pass met no line end, both counts are the same.
+            pass = linebreak == '\r' ? &counted(kept) : &kept;
+            closing = explain(infile, first.substr(0, chunk), *pass, grades, found);
         }
         if (stepsranout() == 0 && !roomlacked()) {
             if (closing)
