@@ -119,23 +119,21 @@ bool semicolonsbetween(const wordfacts& f)
 // Only where the word with a point is one number: anything else stuck to
 // it is not a decimal comma's doing.  The number read ends at the comma;
 // with a point there, it would go on only where it has no point and no
-// power of ten yet, and then through digits and a power of ten to the
-// word's end.  The word is looked at where it stands, however long.
+// power of ten yet, and then as the scanner reads digits and a power of
+// ten, to the word's end.  The word is looked at where it stands, however
+// long.
 bool decimalcomma(const wordfacts& f)
 {
     if (f.read.numbers != 1 || separator(f) != ',')
         return false;
     if (f.word.substr(0, f.read.rest).find_first_of(".eE") != std::string_view::npos)
         return false;
+    // What follows the comma starts with a digit, or is nothing where
+    // the comma stands alone before a blank.
     std::string_view after = f.rest.substr(1);
-    std::string_view power =
-        after.substr(std::min(after.find_first_not_of("0123456789"), after.size()));
-    if (power.empty())
-        return true;
-    std::size_t sign = power.size() > 1 && (power[1] == '+' || power[1] == '-') ? 1 : 0;
-    std::string_view exponent = power.substr(1 + sign);
-    return (power[0] == 'e' || power[0] == 'E') && !exponent.empty() &&
-           exponent.find_first_not_of("0123456789") == std::string_view::npos;
+    piece n = numberat(after, 0);
+    return after.empty() ||
+           (n.number && n.end == after.size() && after.find('.') == std::string_view::npos);
 }
 
 bool spacestart(const wordfacts& f)
