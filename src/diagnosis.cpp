@@ -304,7 +304,7 @@ std::size_t wordholding(window& w, std::size_t first, std::size_t offset, bool& 
     while (has(w, first) && wordend(w, first) <= offset) {
         std::size_t end = wordend(w, first);
         wordread r = readword(bytes(w, first, end));
-        if (joined == std::string_view::npos && r.numbers > 1 && r.rest == end - first)
+        if (joined == std::string_view::npos && joinedword(r, end - first))
             joined = first;
         std::size_t next = skipspace(w, end, false);
         if (next == first)
@@ -373,7 +373,7 @@ lineseen readline(window& w, std::size_t& i)
         wordfacts f = wordat(w, i, end, start);
         ++l.words;
         l.numbers += f.read.numbers;
-        bool joined = f.rest.empty() && f.read.numbers > 1;
+        bool joined = joinedword(f.read, f.word.size());
         if ((joined || !f.rest.empty()) && !l.bad) {
             l.bad = true;
             l.found = joined ? joinedproblem(f, spotof(w, i)) : wordproblem(f, spotof(w, i));

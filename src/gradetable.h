@@ -56,6 +56,13 @@ constexpr bool spacebyte(int c)
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
 }
 
+// An ASCII letter in lower case, and every other byte as it is: names and
+// signatures are compared so, whatever the locale.
+constexpr char lowercasebyte(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // One for each message the program can give: a row of catalogue.inc
 // each, which holds its sentence too.
 enum class message {
@@ -178,8 +185,11 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
 // Sums that overflow, from numbers too large to add up: inf or nan in the
 // table.
 void checksums(const table& grades, problems& found);
-// Why input.txt could not be opened, and the name likely meant.
+// Why input.txt could not be opened, and the name likely meant; or another
+// cause of its not being read.  Each is followed by the line that nothing
+// was read.
 void cannotopen(int error, problems& found);
+void notread(const problem& cause, problems& found);
 // The note on an argument that is ignored; one that names a file says
 // which file is read instead, and in which folder.  HELP is left to fill.
 problem argumentnote(const char* arg);

@@ -46,10 +46,14 @@ std::string workingfolder()
 
 std::string lowercase(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(text.begin(), text.end(), text.begin(), lowercasebyte);
     return text;
+}
+
+// Whether text ends in end.
+bool endsin(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // Whether a name was likely meant to be input.txt: it differs only in
@@ -74,8 +78,7 @@ bool endstypedtwice(const std::string& name)
     std::string twice = inputextension() + inputextension();
     auto last = name.find_last_not_of(' ');
     std::string core = lowercase(name.substr(0, last == std::string::npos ? 0 : last + 1));
-    return core.size() >= twice.size() &&
-           core.compare(core.size() - twice.size(), twice.size(), twice) == 0;
+    return endsin(core, twice);
 }
 
 // A name in the folder that may be the input.txt meant, how near it comes
@@ -97,9 +100,9 @@ candidate nearness(const std::string& name)
     if (meansinput(name))
         return {name, 1, endstypedtwice(name) ? message::nearnametyped : message::nearname};
     std::string core = lowercase(name);
-    auto ends = [&core](const char* extension) {
-        std::string_view e = extension;
-        return core.size() > e.size() && core.compare(core.size() - e.size(), e.size(), e) == 0;
+    // An extension with a name before it.
+    auto ends = [&core](std::string_view extension) {
+        return core.size() > extension.size() && endsin(core, extension);
     };
     if (core.compare(0, 5, "input") != 0 || name == inputname)
         return {};
@@ -251,10 +254,15 @@ problem openproblem(int error)
 
 }  // namespace
 
+void notread(const problem& cause, problems& found)
+{
+    found.push_back(cause);
+    found.push_back(aboutinput(message::nothingread));
+}
+
 void cannotopen(int error, problems& found)
 {
-    found.push_back(openproblem(error));
-    found.push_back(aboutinput(message::nothingread));
+    notread(openproblem(error), found);
 }
 
 problem argumentnote(const char* arg)

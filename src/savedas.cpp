@@ -64,9 +64,7 @@ encoding documentkind(std::string_view head)
         std::string_view at = head.substr(html ? blanks : 0, s.start.size());
         bool same = at.size() == s.start.size();
         for (std::size_t i = 0; i < at.size() && same; ++i) {
-            char c = at[i];
-            same =
-                (html && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == s.start[i];
+            same = (html ? lowercasebyte(at[i]) : at[i]) == s.start[i];
         }
         if (same)
             return s.kind;

@@ -293,13 +293,7 @@ void readfile(const inputfile& in, table& grades, problems& found)
     putmarker(standardoutput);
     if (in.ownpipe) {
         putmarkers(standardoutput);
-        problem p;
-        p.status = outputproblem;
-        p.kind = message::inputisownpipe;
-        found.push_back(p);
-        p.kind = message::nothingread;
-        p.status = inputproblem;
-        found.push_back(p);
+        notread(outputfailure(message::inputisownpipe, 0), found);
         return;
     }
     if (in.file == nullptr) {

@@ -232,6 +232,11 @@ wordread readword(std::string_view w)
     return r;
 }
 
+bool joinedword(const wordread& r, std::size_t size)
+{
+    return r.numbers > 1 && r.rest == size;
+}
+
 bool startsnumber(std::string_view w)
 {
     return numberat(w, 0).digits;

@@ -99,6 +99,9 @@ struct wordread {
 };
 
 wordread readword(std::string_view w);
+// Whether a word of size bytes is numbers joined in one: two or more, and
+// nothing else.
+bool joinedword(const wordread& r, std::size_t size);
 bool startsnumber(std::string_view w);  // whether a word starts as a number does
 
 // The number that stands at a spot, as typed.
