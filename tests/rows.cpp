@@ -113,7 +113,9 @@ std::string withoutfolder(const std::string& text)
     return std::regex_replace(text, folder, "(in FOLDER)");
 }
 
-const std::filesystem::path source = GRADETABLE_SOURCE_DIR;
+// The folder is named in UTF-8, which a narrow path on Windows would read
+// in the ANSI code page.
+const std::filesystem::path source = std::filesystem::u8path(GRADETABLE_SOURCE_DIR);
 
 std::vector<std::string> linesof(const std::filesystem::path& file)
 {
