@@ -51,3 +51,14 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         endwhile()
     endif()
 endforeach()
+
+# Beside the packages, their SHA-256 sums, in the form sha256sum -c reads,
+# taken once each package is as it stays: cpack copies it unchanged from
+# here into the package folder.
+set(sums "")
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+    file(SHA256 "${package}" sum)
+    get_filename_component(name "${package}" NAME)
+    string(APPEND sums "${sum}  ${name}\n")
+endforeach()
+file(WRITE "${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS" "${sums}")
