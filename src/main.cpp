@@ -19,8 +19,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include <shellapi.h>
 #endif
 
 namespace {
@@ -177,23 +175,17 @@ const char versiontext[] =
 
 #ifdef _WIN32
 // The ANSI arguments lose every character outside the code page: the
-// program reads the wide ones and takes them in UTF-8, as it writes.
+// program takes the wide ones, as wmain gets them, in UTF-8, as it writes.
 // The command line holds at most 32,767 characters, so that is bounded.
-char** utf8arguments(int& argc)
+char** utf8arguments(int argc, wchar_t** given)
 {
     static std::vector<std::string> texts;
     static std::vector<char*> pointers;
-    int count = 0;
-    wchar_t** given = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (given == nullptr)
-        return nullptr;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < argc; ++i)
         texts.push_back(utf8(given[i]));
-    LocalFree(given);
     pointers.resize(texts.size() + 1);
     std::transform(texts.begin(), texts.end(), pointers.begin(),
                    [](std::string& text) { return &text[0]; });
-    argc = count;
     return pointers.data();
 }
 
@@ -413,12 +405,18 @@ void __verbose_terminate_handler()  // NOLINT(bugprone-reserved-identifier)
 }  // namespace __gnu_cxx
 #endif
 
+// On Windows the arguments come wide, through wmain (linked with
+// -municode): the shell's parser of a command line would bring in
+// user32, gdi32 and more, which every start would load.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** wideargv)
+#else
 int main(int argc, char** argv)
+#endif
 {
     try {
 #ifdef _WIN32
-        if (char** converted = utf8arguments(argc))
-            argv = converted;
+        char** argv = utf8arguments(argc, wideargv);
 #endif
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
