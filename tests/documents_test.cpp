@@ -272,6 +272,31 @@ TEST(documents, theReadmesWindowsCommandsAreTheGuides)
     EXPECT_EQ(shown, 2U) << "the README's commands were not found";
 }
 
+// A case that the Windows guide describes says so by a file named guide:
+// every line that its run gives on Windows, which its folder holds to, is
+// quoted in the guide, so that the guide says what the program says in
+// each case it tells of.
+TEST(documents, theWindowsGuideQuotesWhatEachOfItsCasesSays)
+{
+    std::vector<std::string> quoted = quotedmessages(source / "packaging/windows/USERGUIDE.txt.in");
+    std::transform(quoted.begin(), quoted.end(), quoted.begin(), withoutfolder);
+    int cases = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(source / "tests/cases")) {
+        if (!std::filesystem::exists(folder.path() / "guide"))
+            continue;
+        ++cases;
+        std::filesystem::path said = folder.path() / "stderr.windows";
+        if (!std::filesystem::exists(said))
+            said = folder.path() / "stderr";
+        for (const std::string& line : linesof(said))
+            EXPECT_NE(std::find(quoted.begin(), quoted.end(), withoutfolder(line.substr(12))),
+                      quoted.end())
+                << "the guide does not quote what " << folder.path().filename()
+                << " says: " << line;
+    }
+    EXPECT_GE(cases, 5) << "the cases that the guide describes were not found";
+}
+
 TEST(documents, theWindowsGuideQuotesOnlyMessagesThatAreShown)
 {
     const std::set<std::string> shown = printedmessages();

@@ -28,6 +28,9 @@
 #               starts the program as "$@": to make a large input, set a
 #               limit with ulimit, or redirect standard output; it finds
 #               cmake and cpack as $CMAKE and $CPACK
+#   guide       optional: the case is one that the Windows guide describes;
+#               the documents tests hold the guide to quote every line of
+#               its standard error on Windows whole
 #   needs       optional: what the case needs of the test run, one a line,
 #               which tests/CMakeLists.txt reads to leave it out where it
 #               cannot run: "posix-shell", "no-valgrind", "no-wine",
