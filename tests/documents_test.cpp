@@ -1,4 +1,4 @@
-// The documents against the catalogue.  The manual lists every sentence of
+// The documents against the catalogue.  The reference page lists every sentence of
 // the catalogue, in its order, as listedtext writes it; the README's table
 // quotes such sentences; and every message that a reader row or a case
 // folder expects is a sentence of the catalogue filled in.  The folder
@@ -55,13 +55,13 @@ std::string unroff(std::string text)
     return text;
 }
 
-// Each ".It Sy" of the manual's list of messages.
+// Each ".It Sy" of the reference page's list of messages.
 std::vector<std::string> manualmessages()
 {
     std::vector<std::string> messages;
     static const std::regex item(R"re(^\.It Sy "(.*)"$)re");
     std::smatch found;
-    for (const std::string& line : linesof(source / "man/gradetable.1"))
+    for (const std::string& line : linesof(source / "man/gradetable-messages.7"))
         if (std::regex_match(line, found, item))
             messages.push_back(unroff(found[1]));
     return messages;
