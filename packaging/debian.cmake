@@ -93,8 +93,9 @@ install(FILES "${CMAKE_CURRENT_BINARY_DIR}/copyright" "${CMAKE_CURRENT_BINARY_DI
 # Debian compresses documentation unless it is small, which debhelper takes
 # as at most 4 KiB; a document keeps its name, with .gz added when it is
 # larger.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${top}/README.md" "${top}/NEWS.md")
-foreach(document README.md NEWS.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${top}/README.md" "${top}/NEWS.md"
+    "${top}/USERGUIDE.txt")
+foreach(document README.md NEWS.md USERGUIDE.txt)
     file(SIZE "${top}/${document}" bytes)
     if(bytes GREATER 4096)
         configure_file("${top}/${document}" "${document}" COPYONLY)

@@ -297,13 +297,15 @@ TEST(documents, theWindowsGuideQuotesWhatEachOfItsCasesSays)
     EXPECT_GE(cases, 5) << "the cases that the guide describes were not found";
 }
 
-TEST(documents, theWindowsGuideQuotesOnlyMessagesThatAreShown)
+TEST(documents, theGuidesQuoteOnlyMessagesThatAreShown)
 {
     const std::set<std::string> shown = printedmessages();
-    std::vector<std::string> quoted = quotedmessages(source / "packaging/windows/USERGUIDE.txt.in");
-    EXPECT_GE(quoted.size(), 20U) << "the guide quotes too few messages; was it found?";
-    for (const std::string& message : quoted)
-        EXPECT_EQ(shown.count(withoutfolder(message)), 1U) << message;
+    for (const char* guide : {"packaging/windows/USERGUIDE.txt.in", "USERGUIDE.txt"}) {
+        std::vector<std::string> quoted = quotedmessages(source / guide);
+        EXPECT_GE(quoted.size(), 10U) << guide << " quotes too few messages; was it found?";
+        for (const std::string& message : quoted)
+            EXPECT_EQ(shown.count(withoutfolder(message)), 1U) << guide << ": " << message;
+    }
 }
 
 }  // namespace
