@@ -14,6 +14,7 @@
 // (messages.cpp), and the manual lists them in that order too.
 #include "gradetable.h"
 
+#include "fixes.h"
 #include "layout.h"
 #include "messages.h"
 #include "number.h"
@@ -27,7 +28,9 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -74,10 +77,34 @@ struct wordfacts {
     wordread read;          // the numbers read from its start
     std::string_view rest;  // from the first text that is no number
     bool firstonline;       // it starts its line
-    bool keyplace;          // it stands where a key belongs: where reading stopped, by its cell
+    // It starts where a key belongs: by its first cell, where reading stopped.
+    bool keyplace;
     bool heading;  // the first word of line 1, where nothing was read, looks like a heading
     bool spaced;   // rest is a lone ',' or ';' with a number after it on the line
+    // The words after it on its line, up to fields, where it may be a key
+    // with a special space for a thousands separator.
+    int wordsafter = -1;
 };
+
+// The word's numbers as typed, before its rest.
+std::string_view typednumbers(const wordfacts& f)
+{
+    return f.word.substr(0, f.read.rest);
+}
+
+// A word that starts with a letter: of the ASCII ones, or past them in
+// UTF-8 or in ANSI text (À and on), where it is no character of the tables.
+bool startsletter(const wordfacts& f)
+{
+    auto first = static_cast<unsigned char>(f.word[0]);
+    if ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'))
+        return true;
+    utf8char c = decodeutf8(reinterpret_cast<const unsigned char*>(f.word.data()), f.word.size());
+    if (c.length == 0)
+        return first >= 0xc0;
+    return c.code >= 0xc0 && printable(c.code) && lookalikeof(c.code) == nullptr &&
+           !fullwidth(c.code);
+}
 
 // Commas with a digit on either side.
 int commasbetweendigits(std::string_view text)
@@ -136,14 +163,22 @@ bool decimalcomma(const wordfacts& f)
            (n.number && n.end == after.size() && after.find('.') == std::string_view::npos);
 }
 
+bool missinggrade(const wordfacts& f)
+{
+    return !f.keyplace && missingmark(f.word);
+}
+
 bool spacestart(const wordfacts& f)
 {
     return f.read.numbers == 0 && specialspace(firstcharacter(f.rest).code);
 }
 
-bool fullwidthstart(const wordfacts& f)
+// Full-width digits or signs, from the first that stopped the numbers.
+bool fullwidthin(const wordfacts& f)
 {
-    return f.read.numbers == 0 && fullwidth(firstcharacter(f.rest).code);
+    character c = firstcharacter(f.rest);
+    bool sign = c.bytes == "+" || c.bytes == "-";
+    return fullwidth(c.code) || (sign && fullwidth(firstcharacter(f.rest.substr(1)).code));
 }
 
 // What stopped the numbers is a look-alike that makes this kind of problem.
@@ -153,11 +188,58 @@ bool lookslike(const wordfacts& f, message kind)
     return l != nullptr && l->kind == kind;
 }
 
+// The one quote that stopped the numbers, deleted.
+std::string deletequote(const wordfacts& f)
+{
+    std::string word(f.word);
+    return word.erase(f.read.rest, firstcharacter(f.rest).bytes.size());
+}
+
+// A character that does not show stopped the numbers: a look-alike of
+// nothing, or a control character.
+bool hiddenin(const wordfacts& f)
+{
+    return lookslike(f, message::hiddenword) || control(firstcharacter(f.rest).code);
+}
+
+// Curly quotes around the numbers, or two of them anywhere: deleting the
+// first leaves another.
+bool quotepair(const wordfacts& f)
+{
+    if (!lookslike(f, message::quoteword))
+        return false;
+    std::string once = deletequote(f);
+    return without(once, message::quoteword) != once;
+}
+
 // A line that starts as a comment or a formula does.
 bool comment(const wordfacts& f)
 {
     std::string_view w = f.word;
     return f.firstonline && (w[0] == '#' || w[0] == ';' || w[0] == '=' || w.substr(0, 2) == "//");
+}
+
+// In a key's place, digits in groups of three after a thousands separator.
+// A special space may as well part the key from its first grade: it is a
+// separator only where the line holds a key's and the grades' words with
+// it whole.
+bool thousandskey(const wordfacts& f)
+{
+    bool spaced = specialspace(firstcharacter(f.rest).code);
+    return f.keyplace && thousands(f.word) && (!spaced || f.wordsafter == fields - 1);
+}
+
+// A whole number, and a fraction's own character after it: 85½.
+bool fractionsign(const wordfacts& f)
+{
+    return f.read.numbers == 1 && typednumbers(f).find_first_of(".eE") == std::string_view::npos &&
+           !fractiondigits(f.rest).empty();
+}
+
+// Points out of a total: 17/20.
+bool pointsoutof(const wordfacts& f)
+{
+    return f.read.numbers == 1 && f.rest[0] == '/' && works(f.rest.substr(1));
 }
 
 // Digits, perhaps a point and a sign, then an 'e' and perhaps a sign with
@@ -173,33 +255,118 @@ bool spaceend(const wordfacts& f)
     return f.read.numbers > 0 && specialspace(firstcharacter(f.rest).code);
 }
 
-bool stuck(const wordfacts& f)
+// Letters that look like digits, among digits: 9O, 1O0.  In a key's place
+// the first of them comes after a digit, since a key may start with a
+// letter of its own (S1234).
+bool letterdigit(const wordfacts& f)
 {
-    return f.read.numbers > 0;
+    auto letter = static_cast<std::size_t>(
+        std::find_if(f.word.begin(), f.word.end(), [](char c) { return digitlike(c) != 0; }) -
+        f.word.begin());
+    bool digit = f.word.find_first_of("0123456789") != std::string_view::npos;
+    bool afterdigit = letter > 0 && isdigitbyte(f.word[letter - 1]);
+    return digit && letter < f.word.size() && (!f.keyplace || afterdigit);
 }
 
+bool letteralone(const wordfacts& f)
+{
+    return !f.keyplace && f.word.size() == 1 && digitlike(f.word[0]) != 0;
+}
+
+// One number, and text stuck to it that holds no digit, as a unit or a
+// sign does (90%, 85pts): with a digit, it may be meant as more (8:30).
+bool stuck(const wordfacts& f)
+{
+    return f.read.numbers == 1 && f.rest.find_first_of("0123456789") == std::string_view::npos;
+}
+
+// A rule: what it looks for, the edit its message tells the teacher to
+// make, if any, and its message.  A rule with an edit applies only where
+// the word, so edited, reads as numbers.
 struct wordrule {
     bool (*applies)(const wordfacts&);
+    std::string (*edit)(const wordfacts&);
     message kind;
 };
 
+std::string writezero(const wordfacts& /*word*/)
+{
+    return "0";
+}
+std::string writeblanks(const wordfacts& f)
+{
+    return withblanks(f.word);
+}
+std::string writehalfwidth(const wordfacts& f)
+{
+    return withhalfwidth(f.word);
+}
+std::string writeminus(const wordfacts& f)
+{
+    return withminus(f.word);
+}
+std::string deletehidden(const wordfacts& f)
+{
+    return withouthidden(f.word);
+}
+std::string deletequotes(const wordfacts& f)
+{
+    return without(f.word, message::quoteword);
+}
+std::string writekey(const wordfacts& f)
+{
+    return withoutseparators(f.word);
+}
+std::string writepoint(const wordfacts& f)
+{
+    return withpoint(f.word);
+}
+std::string writefraction(const wordfacts& f)
+{
+    return std::string(typednumbers(f)) + std::string(fractiondigits(f.rest));
+}
+std::string writenumbers(const wordfacts& f)
+{
+    return std::string(typednumbers(f));
+}
+std::string writedigits(const wordfacts& f)
+{
+    return withdigits(f.word);
+}
+std::string writedigit(const wordfacts& f)
+{
+    std::string digit(1, digitlike(f.word[0]));
+    return digit;
+}
+
 constexpr wordrule wordrules[] = {
-    {spacestart, message::spaceword},
-    {fullwidthstart, message::fullwidthword},
-    {[](const wordfacts& f) { return lookslike(f, message::dashword); }, message::dashword},
-    {[](const wordfacts& f) { return lookslike(f, message::hiddenword); }, message::hiddenword},
-    {[](const wordfacts& f) { return lookslike(f, message::quoteword); }, message::quoteword},
-    {comment, message::commentline},
-    {[](const wordfacts& f) { return f.heading; }, message::headingline},
-    {quoted, message::quotedfields},
-    {commasbetween, message::commas},
-    {semicolonsbetween, message::semicolons},
-    {decimalcomma, message::decimalcomma},
-    {spaceend, message::spaceafter},
-    {emptyexponent, message::emptyexponent},
-    {stuck, message::notanumberafter},
-    {[](const wordfacts& f) { return f.keyplace; }, message::wordforkey},
-    {[](const wordfacts&) { return true; }, message::wordforgrade},
+    {missinggrade, writezero, message::missinggrade},
+    {spacestart, writeblanks, message::spaceword},
+    {fullwidthin, writehalfwidth, message::fullwidthword},
+    {[](const wordfacts& f) { return lookslike(f, message::dashword); }, writeminus,
+     message::dashword},
+    {hiddenin, deletehidden, message::hiddenword},
+    {quotepair, deletequotes, message::quotepair},
+    {[](const wordfacts& f) { return lookslike(f, message::quoteword); }, deletequote,
+     message::quoteword},
+    {comment, nullptr, message::commentline},
+    {[](const wordfacts& f) { return f.heading; }, nullptr, message::headingline},
+    {quoted, nullptr, message::quotedfields},
+    {commasbetween, nullptr, message::commas},
+    {semicolonsbetween, nullptr, message::semicolons},
+    {thousandskey, writekey, message::thousandskey},
+    {decimalcomma, writepoint, message::decimalcomma},
+    {fractionsign, writefraction, message::fractionsign},
+    {pointsoutof, writenumbers, message::pointsoutof},
+    {spaceend, writeblanks, message::spaceafter},
+    {emptyexponent, nullptr, message::emptyexponent},
+    {letterdigit, writedigits, message::letterdigit},
+    {letteralone, writedigit, message::letteralone},
+    {stuck, writenumbers, message::notanumberafter},
+    {[](const wordfacts& f) { return f.keyplace && startsletter(f); }, nullptr,
+     message::wordforkey},
+    {startsletter, nullptr, message::wordforgrade},
+    {[](const wordfacts&) { return true; }, nullptr, message::notanumber},
 };
 
 constexpr bool rulesinorder()
@@ -223,11 +390,24 @@ problem wordproblem(const wordfacts& f, spot at)
         settyped(p, f.word.substr(f.read.rest, f.read.toolargeend - f.read.rest));
         return p;
     }
-    const wordrule* rule = std::find_if(std::begin(wordrules), std::end(wordrules),
-                                        [&f](const wordrule& r) { return r.applies(f); });
+    std::string fix;
+    const wordrule* rule =
+        std::find_if(std::begin(wordrules), std::end(wordrules), [&f, &fix](const wordrule& r) {
+            if (!r.applies(f))
+                return false;
+            fix = r.edit != nullptr ? r.edit(f) : std::string();
+            return r.edit == nullptr || works(fix);
+        });
     problem p = aboutinput(rule->kind, at);
     settyped(p, f.word);
-    p.mark = firstcharacter(f.rest).bytes;
+    p.fix = std::move(fix);
+    character mark = firstcharacter(f.rest);
+    if (rule->kind == message::fullwidthword && !fullwidth(mark.code))
+        mark = firstcharacter(f.rest.substr(mark.bytes.size()));  // the sign's digit
+    bool text = rule->kind == message::notanumberafter || rule->kind == message::pointsoutof;
+    p.mark = text ? std::string(f.rest.substr(0, longestquote)) : mark.bytes;
+    if (rule->kind == message::hiddenword && sequencelength(f.rest) != 0)
+        p.mark = f.rest.substr(0, std::min(sequencelength(f.rest), longestquote));
     p.count = f.read.numbers;
     std::copy(f.read.values, f.read.values + listedvalues, p.values);
     return p;
@@ -273,6 +453,15 @@ wordfacts wordat(window& w, std::size_t first, std::size_t last, bool firstonlin
     if (f.rest.size() == 1 && (f.rest[0] == ',' || f.rest[0] == ';')) {
         std::size_t next = skipspace(w, last, false);
         f.spaced = startsnumber(bytes(w, next, wordend(w, next)));
+    }
+    // Counted only so far as to tell a key's line, so that a line of such
+    // words is walked once for each.
+    if (specialspace(firstcharacter(f.rest).code) && thousands(f.word)) {
+        f.wordsafter = 0;
+        for (std::size_t i = skipspace(w, last, false);
+             f.wordsafter < fields && has(w, i) && byteat(w, i) != linebreak;
+             i = skipspace(w, wordend(w, i), false))
+            ++f.wordsafter;
     }
     return f;
 }
@@ -324,7 +513,7 @@ problem stopproblem(window& w, std::size_t first, std::size_t last, bool firston
                     const reading& pass, const table& grades)
 {
     wordfacts f = wordat(w, first, last, firstonline);
-    f.keyplace = pass.stored % fields == 0;
+    f.keyplace = (pass.stored - std::min(f.read.numbers, pass.stored)) % fields == 0;
     f.heading = pass.stored == 0 && pass.at.line == 1 && f.read.numbers == 0 && firstonline &&
                 headingsabove(w, last);
     problem p = wordproblem(f, spotof(w, first));

@@ -94,7 +94,8 @@ struct problem {
     double value = 0;               // LARGEST and SHOWN
     std::string typed;              // WORD, NAME, TARGET, KEY, ARG: as typed, quoted when shown
     bool cut = false;               // typed is only the start of the text
-    std::string mark;               // MARK: the character that ended a number
+    std::string mark;               // MARK: the character that ended a number, or the text after it
+    std::string fix;                // FIX: the text to write in the word's place
     int error = 0;                  // REASON: an errno
     std::string folder;             // FOLDER: the working folder's name
     std::string command;            // HELP: the command that shows the help

@@ -40,16 +40,6 @@ std::string inputextension()
 
 namespace {
 
-// The word with its first comma made a point: "85,5" is 85.5.
-std::string pointed(std::string_view word)
-{
-    std::string text(word);
-    auto comma = text.find(',');
-    if (comma != std::string::npos)
-        text[comma] = '.';
-    return text;
-}
-
 // Each kind's sentence, in the order of the kinds.
 constexpr const char* catalogue[] = {
 #define MESSAGE(kind, sentence) sentence,
@@ -237,6 +227,10 @@ std::string looksname(const problem& p)
     const lookalike* l = lookalikeof(code);
     if (l != nullptr)
         return l->name;
+    if (sequencelength(p.mark) == p.mark.size() && !p.mark.empty())
+        return "a control sequence";
+    if (control(code) && !p.mark.empty())
+        return "a control character";
     return specialspace(code) ? "a special space" : missing;
 }
 
@@ -257,12 +251,17 @@ const fact facts[] = {
     {"LARGEST", [](const problem& p) { return numbertext(p.value); }},
     {"SHOWN", [](const problem& p) { return numbertext(p.value); }},
     {"WORD", quotedtyped},
-    {"POINTED", [](const problem& p) { return quotedtext(pointed(p.typed), p.cut); }},
+    {"FIX", [](const problem& p) { return !p.fix.empty() ? quotedtext(p.fix, false) : missing; }},
     {"NAME", quotedname},
     {"TARGET", quotedtyped},
     {"KEY", quotedtyped},
     {"MARK", [](const problem& p) { return escaped(p.mark, false, "'\\"); }},
     {"LOOKS", looksname},
+    {"DIGIT",
+     [](const problem& p) {
+         char digit = p.mark.size() == 1 ? digitlike(p.mark[0]) : '\0';
+         return digit != 0 ? std::string(1, digit) : missing;
+     }},
     {"ARG", quotedtyped},
     {"REASON", [](const problem& p) { return reason(p.error); }},
     {"FOLDER", [](const problem& p) { return escaped(p.folder, false, escapedinfolder); }},

@@ -10,13 +10,13 @@ namespace {
 
 // A byte that is no UTF-8, as text saved as ANSI (Windows-1252) holds its
 // look-alikes: the curly quotes, the dashes, the no-break space and the
-// soft hyphen; 0 for any other.
+// soft hyphen; and the fractions' characters (¼, ½, ¾); 0 for any other.
 char32_t ansicode(unsigned char c)
 {
     static const char32_t quotesanddashes[] = {0x2018, 0x2019, 0x201c, 0x201d, 0, 0x2013, 0x2014};
     if (c >= 0x91 && c <= 0x97)
         return quotesanddashes[c - 0x91];
-    return c == 0xa0 || c == 0xad ? c : 0;
+    return c == 0xa0 || c == 0xad || (c >= 0xbc && c <= 0xbe) ? c : 0;
 }
 
 // Code points by ranges, in order and apart, as tools/hiddenranges writes
@@ -115,6 +115,32 @@ const lookalike* lookalikeof(char32_t code)
 bool fullwidth(char32_t code)
 {
     return (code >= 0xff10 && code <= 0xff19) || code == 0xff0b || code == 0xff0d || code == 0xff0e;
+}
+
+char digitlike(char letter)
+{
+    switch (letter) {
+    case 'O':
+    case 'o':
+        return '0';
+    case 'l':
+    case 'I':
+        return '1';
+    case 'S':
+        return '5';
+    default:
+        return 0;
+    }
+}
+
+std::size_t sequencelength(std::string_view text)
+{
+    if (text.substr(0, 2) != "\x1b[")
+        return 0;
+    std::size_t i = 2;
+    while (i < text.size() && (text[i] < '@' || text[i] > '~'))
+        ++i;
+    return i < text.size() ? i + 1 : 0;
 }
 
 bool printable(char32_t code)

@@ -47,8 +47,24 @@ struct lookalike {
 
 const lookalike* lookalikeof(char32_t code);  // null for any other
 
+// A control character: of C0 but the blanks that end a word, and DEL.
+// NUL, an escape or a Ctrl-Z (on Linux, a byte like any other) does not
+// show in an editor, or shows as a box.
+constexpr bool control(char32_t code)
+{
+    return (code < 0x20 && !spacebyte(static_cast<int>(code))) || code == 0x7f;
+}
+
+// The bytes of a terminal's control sequence that starts a text, ESC [,
+// its parameters and its final byte (ESC [ 0 m), or 0 for none.
+std::size_t sequencelength(std::string_view text);
+
 // Digits and signs that an input method types full width: ０ to ９, ＋, －, ．
 bool fullwidth(char32_t code);
+
+// The digit that a letter stands for where it is typed among digits (O and
+// o for 0, l and I for 1, S for 5), or 0 for any other.
+char digitlike(char letter);
 
 // Whether a message shows a character as it is.  The code points never
 // shown raw are the controls (C0, DEL, C1), the format characters that

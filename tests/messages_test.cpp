@@ -74,6 +74,15 @@ problem marked(message kind, const char* typed, const char* mark, int count)
     return p;
 }
 
+// A word at 1:3, the text a message names of it, and the edit it tells.
+problem fixed(message kind, const char* typed, const char* mark, const char* fix)
+{
+    problem p = word(kind, 1, 3, typed);
+    p.mark = mark;
+    p.fix = fix;
+    return p;
+}
+
 // A folder's name with a backslash and an escape character: Windows
 // names folders with backslashes, which stay as they are.
 #ifdef _WIN32
@@ -189,6 +198,8 @@ const std::vector<messagecase> messagecases = {
      "it"},
     {"numbers in quotes", word(message::quotedfields, 1, 1, R"("1","90")"),
      R"(input.txt:1:1: '"1","90"' is numbers in quotes, as CSV text has them: save as Text (Tab delimited))"},
+    {"a grade left out", fixed(message::missinggrade, "\xe2\x80\x94", "", "0"),
+     "input.txt:1:3: '—' leaves the grade out: write a number, 0 where the student has none"},
     {"a special space that starts a word",
      marked(message::spaceword,
             "\xc2\xa0"
@@ -208,6 +219,11 @@ const std::vector<messagecase> messagecases = {
     {"a character that does not show",
      marked(message::hiddenword, "80\xe2\x80\x8b", "\xe2\x80\x8b", 1),
      R"(input.txt:1:3: '80\xe2\x80\x8b' is not a number: '\xe2\x80\x8b' is a zero-width space, which does not show; delete it)"},
+    {"curly quotes around a number",
+     word(message::quotepair, 1, 3,
+          "\xe2\x80\x9c"
+          "90\xe2\x80\x9d"),
+     "input.txt:1:3: '“90”' is not a number: delete the curly quotes in it"},
     {"a curly quote",
      marked(message::quoteword,
             "\xe2\x80\x9c"
@@ -222,8 +238,21 @@ const std::vector<messagecase> messagecases = {
     {"semicolons between numbers", word(message::semicolons, 1, 1, "1;90;80"),
      "input.txt:1:1: '1;90;80' is numbers separated by semicolons: save the sheet as Text (Tab "
      "delimited)"},
-    {"a decimal comma is written with a point", word(message::decimalcomma, 2, 3, "85,5"),
+    {"a key with a thousands separator", fixed(message::thousandskey, "1,001", "", "1001"),
+     "input.txt:1:3: '1,001' is a key written with a thousands separator: write 1001"},
+    {"a decimal comma is written with a point",
+     made(message::decimalcomma,
+          [](problem& p) {
+              p.line = 2;
+              p.column = 3;
+              p.typed = "85,5";
+              p.fix = "85.5";
+          }),
      "input.txt:2:3: '85,5' is not a number: write 85.5, with a point"},
+    {"a fraction's sign", fixed(message::fractionsign, "85\xc2\xbd", "\xc2\xbd", "85.5"),
+     "input.txt:1:3: '85½' is not a number: '½' is a fraction's sign; write 85.5"},
+    {"points out of a total", fixed(message::pointsoutof, "17/20", "/20", "17"),
+     "input.txt:1:3: '17/20' is not a number: write the points alone, 17, without '/20'"},
     {"a special space after a number",
      marked(message::spaceafter,
             "1\xc2\xa0"
@@ -233,17 +262,19 @@ const std::vector<messagecase> messagecases = {
     {"an exponent with no digits", word(message::emptyexponent, 1, 3, "90e"),
      "input.txt:1:3: '90e' is not a number: an 'e' starts a power of ten, as in 9e1, and none "
      "follows"},
-    {"a character stuck to a number", marked(message::notanumberafter, "8O", "O", 1),
-     "input.txt:1:3: '8O' is not a number: 'O' is stuck to 8; write each number alone"},
-    {"four numbers name three and count the last",
-     marked(message::notanumberafter, "1.2.3.4x", "x", 4),
-     "input.txt:1:3: '1.2.3.4x' is not a number: 'x' is stuck to 1.2, 0.3, 0.4 and 1 more; write "
-     "each number alone"},
+    {"a letter for a digit", fixed(message::letterdigit, "9O", "O", "90"),
+     "input.txt:1:3: '9O': the letter O stands where a 0 belongs: write 90"},
+    {"a letter alone for a digit", fixed(message::letteralone, "l", "l", "1"),
+     "input.txt:1:3: 'l' is a letter, not a grade: where it stands for 1, write 1"},
+    {"text stuck to a number", fixed(message::notanumberafter, "85pts", "pts", "85"),
+     "input.txt:1:3: '85pts' is not a number: delete the 'pts' after 85"},
     {"a word where a key belongs", word(message::wordforkey, 2, 1, "Anna"),
      "input.txt:2:1: 'Anna' is not a number: a key is a number, such as a student number, not a "
      "name"},
     {"a word where a grade belongs", word(message::wordforgrade, 2, 6, "B"),
      "input.txt:2:6: 'B' is not a number: a grade is a number of points, not a letter"},
+    {"no number, and no rule for it", word(message::notanumber, 2, 6, "8:30"),
+     "input.txt:2:6: '8:30' is not a number: a key or a grade is a number, such as 85 or 85.5"},
     {"out of range",
      made(message::outofrange,
           [](problem& p) {
@@ -450,9 +481,10 @@ INSTANTIATE_TEST_SUITE_P(cases, rendering, testing::ValuesIn(messagecases), rown
 TEST(rendering, aMissingFactShowsAMarkThatFailsThePattern)
 {
     const problem missing[] = {
-        counted(message::endsinsideentry, 5, 1),  // no entry
-        counted(message::lineshifts, 2, 4),       // no entries
-        marked(message::notanumberafter, "8O", "O", 0),
+        counted(message::endsinsideentry, 5, 1),         // no entry
+        counted(message::lineshifts, 2, 4),              // no entries
+        fixed(message::notanumberafter, "8O", "O", ""),  // no edit
+        fixed(message::letterdigit, "9O", "", "90"),     // no letter
         placedat(message::stopped, 0, 3),
         placedat(message::stopped, 2, 0),
         made(message::ignoredargument, [](problem& p) { p.typed = "x"; }),

@@ -276,7 +276,7 @@ TEST(readagain, endsWithinItsSteps)
     // The steps run out while the lines after the word are laid out.
     std::vector<std::string> cut = diagnosed(text, pass, 6000);
     ASSERT_EQ(cut.size(), 3U);
-    EXPECT_EQ(cut[0], placed(message::wordforgrade, 1, 6));
+    EXPECT_EQ(cut[0], placed(message::missinggrade, 1, 6));
     EXPECT_NE(cut[1].find(listedtext(message::lookingstopped)), std::string::npos);
     EXPECT_NE(cut[1].substr(0, 2), "0:");
     EXPECT_EQ(cut[2], placed(message::stopped, 1, 6));

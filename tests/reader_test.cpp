@@ -113,6 +113,27 @@ readcase outofrange(const char* name, const std::string& text, const char* shown
             {{message::outofrange, 1, 1, shown}, {message::stoppedafter, 1, 1}}};
 }
 
+// A word in the first grade's place of a line, "1 WORD 80 70 60", and in
+// the key's, "WORD 90 80 70 60": what the pass stored, the message on it,
+// whole where shown is given, and the column where reading stopped.
+readcase asgrade(const char* name, const std::string& word, const cells& stored, message kind,
+                 const char* shown, long long stop)
+{
+    return {name,
+            "1 " + word + " 80 70 60\n",
+            1,
+            stored,
+            {{kind, 1, 3, shown}, {message::stopped, 1, stop}}};
+}
+
+readcase askey(const char* name, const std::string& word, const cells& stored, message kind,
+               const char* shown, long long stop)
+{
+    finding closing =
+        stored.empty() ? finding{message::nothingread, 0, 0} : finding{message::stopped, 1, stop};
+    return {name, word + " 90 80 70 60\n", 1, stored, {{kind, 1, 1, shown}, closing}};
+}
+
 // "1.2.3" and the rest of its word: two numbers read from the word's start
 // (1.2 and 0.3), then what the rest makes of it.
 readcase aftertwonumbers(const char* name, const std::string& rest, message kind, const char* shown)
@@ -208,35 +229,35 @@ const std::vector<readcase> readcases = {
      1,
      {{1, 85}},
      {{message::notanumberafter, 1, 3,
-       R"(input.txt:1:3: '85%' is not a number: '%' is stuck to 85; write each number alone)"},
+       "input.txt:1:3: '85%' is not a number: delete the '%' after 85"},
       {message::stopped, 1, 5}}},
     {"a time",
      "1 8:30 80 70 60\n",
      1,
      {{1, 8}},
-     {{message::notanumberafter, 1, 3,
-       R"(input.txt:1:3: '8:30' is not a number: ':' is stuck to 8; write each number alone)"},
+     {{message::notanumber, 1, 3,
+       "input.txt:1:3: '8:30' is not a number: a key or a grade is a number, such as 85 or 85.5"},
       {message::stopped, 1, 4}}},
     {"a fraction",
      "1 1/2 80 70 60\n",
      1,
      {{1, 1}},
-     {{message::notanumberafter, 1, 3,
-       R"(input.txt:1:3: '1/2' is not a number: '/' is stuck to 1; write each number alone)"},
+     {{message::pointsoutof, 1, 3,
+       "input.txt:1:3: '1/2' is not a number: write the points alone, 1, without '/2'"},
       {message::stopped, 1, 4}}},
     {"a character of several bytes is named whole",
      "1 85\xe2\x82\xac 80\n",
      1,
      {{1, 85}},
      {{message::notanumberafter, 1, 3,
-       R"(input.txt:1:3: '85€' is not a number: '€' is stuck to 85; write each number alone)"},
+       "input.txt:1:3: '85€' is not a number: delete the '€' after 85"},
       {message::stopped, 1, 5}}},
     {"a quote after a number is escaped where it is named",
      "1 85' 80\n",
      1,
      {{1, 85}},
      {{message::notanumberafter, 1, 3,
-       R"(input.txt:1:3: '85\x27' is not a number: '\x27' is stuck to 85; write each number alone)"},
+       R"(input.txt:1:3: '85\x27' is not a number: delete the '\x27' after 85)"},
       {message::stopped, 1, 5}}},
     {"letter grades",
      "1 A B+ C A\n",
@@ -247,12 +268,12 @@ const std::vector<readcase> readcases = {
      example.substr(0, example.rfind("65")) + "x\n",
      5,
      examplewith(4, {{5, 95, 85, 75}}),
-     {{message::wordforgrade, 5, 12}, {message::stopped, 5, 12}}},
+     {{message::missinggrade, 5, 12}, {message::stopped, 5, 12}}},
     {"letter for the third number of the second line",
      "1 90 80 70 60\n2 85 x 65 55\n3 100 90 80 70\n",
      2,
      {{1, 90, 80, 70, 60}, {2, 85}},
-     {{message::wordforgrade, 2, 6}, {message::stopped, 2, 6}}},
+     {{message::missinggrade, 2, 6}, {message::stopped, 2, 6}}},
     {"fractions and exponents",
      example.substr(0, example.rfind("5 95")) + "5 85.5 9.25e1 -0.5 1E-3\n",
      6,
@@ -309,7 +330,7 @@ const std::vector<readcase> readcases = {
      1,
      {{12}},
      {{message::notanumberafter, 1, 1,
-       R"(input.txt:1:1: '12abc' is not a number: 'a' is stuck to 12; write each number alone)"},
+       "input.txt:1:1: '12abc' is not a number: delete the 'abc' after 12"},
       {message::stopped, 1, 3}}},
     {"exponent without digits",
      "1 2 1e",
@@ -325,15 +346,15 @@ const std::vector<readcase> readcases = {
      "0x10",
      1,
      {{0}},
-     {{message::notanumberafter, 1, 1,
-       R"(input.txt:1:1: '0x10' is not a number: 'x' is stuck to 0; write each number alone)"},
+     {{message::notanumber, 1, 1,
+       "input.txt:1:1: '0x10' is not a number: a key or a grade is a number, such as 85 or 85.5"},
       {message::stopped, 1, 2}}},
     {"infinity is not a number",
      "1 inf",
      1,
      {{1}},
      {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
-    {"lone sign", "- 5", 1, {}, {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
+    {"lone sign", "- 5", 1, {}, {{message::notanumber, 1, 1}, {message::nothingread, 0, 0}}},
     {"second point starts the next number",
      "1.2.3 4",
      1,
@@ -343,15 +364,16 @@ const std::vector<readcase> readcases = {
        "write one"},
       {message::endsinsideentry, 1, 8},
       {message::fewentries, 0, 0}}},
-    aftertwonumbers("two numbers read from one word are named with and", "x",
-                    message::notanumberafter,
-                    "input.txt:1:1: '1.2.3x' is not a number: 'x' is stuck to 1.2 and 0.3; "
-                    "write each number alone"),
+    // Deleting what is stuck to them would leave numbers joined: no such edit.
+    aftertwonumbers("a letter after two numbers read from one word is given no edit", "x",
+                    message::notanumber,
+                    "input.txt:1:1: '1.2.3x' is not a number: a key or a grade is a number, such "
+                    "as 85 or 85.5"),
     // With a point in place of the comma, 1.2.3.5 is still no number.
     aftertwonumbers("a comma after two numbers read from one word is no decimal comma", ",5",
-                    message::notanumberafter,
-                    "input.txt:1:1: '1.2.3,5' is not a number: ',' is stuck to 1.2 and 0.3; "
-                    "write each number alone"),
+                    message::notanumber,
+                    "input.txt:1:1: '1.2.3,5' is not a number: a key or a grade is a number, such "
+                    "as 85 or 85.5"),
     aftertwonumbers("commas after two numbers read from one word", ",4,5", message::commas,
                     "input.txt:1:1: '1.2.3,4,5' is numbers separated by commas: save the sheet "
                     "as Text (Tab delimited)"),
@@ -362,22 +384,23 @@ const std::vector<readcase> readcases = {
      "1.2.3.4.5.6x",
      2,
      {{1.2, 0.3, 0.4, 0.5, 0.6}},
-     {{message::notanumberafter, 1, 1,
-       R"(input.txt:1:1: '1.2.3.4.5.6x' is not a number: 'x' is stuck to 1.2, 0.3, 0.4 and 2 more; write each number alone)"},
+     {{message::notanumber, 1, 1,
+       "input.txt:1:1: '1.2.3.4.5.6x' is not a number: a key or a grade is a number, such as 85 or "
+       "85.5"},
       {message::stopped, 1, 12}}},
     {"a time is no number",
      "8:30",
      1,
      {{8}},
-     {{message::notanumberafter, 1, 1,
-       R"(input.txt:1:1: '8:30' is not a number: ':' is stuck to 8; write each number alone)"},
+     {{message::notanumber, 1, 1,
+       "input.txt:1:1: '8:30' is not a number: a key or a grade is a number, such as 85 or 85.5"},
       {message::stopped, 1, 2}}},
     {"long word is shortened and escaped",
      "7\n\x01\xff'\\abcdefghijklmnopqrstuvwxyz",
      1,
      {{7}},
-     {{message::wordforgrade, 2, 1,
-       R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number: a grade is a number of points, not a letter)"},
+     {{message::notanumber, 2, 1,
+       R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number: a key or a grade is a number, such as 85 or 85.5)"},
       {message::stopped, 2, 1}}},
     {"printable utf-8 shows as it is",
      "1 M\xc3\xbcller",
@@ -399,16 +422,19 @@ const std::vector<readcase> readcases = {
      "\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
      1,
      {},
-     {{message::hiddenword, 1, 1,
-       R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: '\xe2\x81\xa6' is a direction mark, which does not show; delete it)"},
+     {{message::notanumber, 1, 1,
+       R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: a key or a grade is a number, such as 85 or 85.5)"},
       {message::nothingread, 0, 0}}},
     {"the characters just outside the escaped ranges show as they are",
      // U+00A1, U+2010, U+2027, U+2030, U+2065, U+2070
      "\xc2\xa1\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xb0\xe2\x81\xa5\xe2\x81\xb0",
      1,
      {},
-     {{message::wordforkey, 1, 1,
-       R"(input.txt:1:1: '¡‐‧‰⁥⁰' is not a number: a key is a number, such as a student number, not a name)"},
+     {{message::notanumber, 1, 1,
+       "input.txt:1:1: '¡‐‧‰⁥⁰' is not a number: a key or a grade is a number, such as "
+       "85 "
+       "or "
+       "85.5"},
       {message::nothingread, 0, 0}}},
     // Characters that look like a blank or a digit, and are neither.
     {"a no-break space between two numbers",
@@ -424,8 +450,8 @@ const std::vector<readcase> readcases = {
      "80\n",
      1,
      {{1, 2.5, 0.5}},
-     {{message::spaceafter, 1, 3,
-       R"(input.txt:1:3: '2.5.5\xe2\x80\xaf80' is not a number: '\xe2\x80\xaf' after 2.5 and 0.5 is a narrow no-break space; type an ordinary space)"},
+     {{message::notanumber, 1, 3,
+       R"(input.txt:1:3: '2.5.5\xe2\x80\xaf80' is not a number: a key or a grade is a number, such as 85 or 85.5)"},
       {message::stopped, 1, 8}}},
     {"a word that starts with a wide space",
      "1 \xe3\x80\x80"
@@ -477,8 +503,8 @@ const std::vector<readcase> readcases = {
      "\xc2\x9f\xe2\x81\xa9",  // U+009F, U+2069
      1,
      {},
-     {{message::wordforkey, 1, 1,
-       R"(input.txt:1:1: '\xc2\x9f\xe2\x81\xa9' is not a number: a key is a number, such as a student number, not a name)"},
+     {{message::notanumber, 1, 1,
+       R"(input.txt:1:1: '\xc2\x9f\xe2\x81\xa9' is not a number: a key or a grade is a number, such as 85 or 85.5)"},
       {message::nothingread, 0, 0}}},
     {"a shortened word is cut between characters",
      "1 " + std::string(22, 'a') + "\xc3\xbc\xc3\xbc",
@@ -524,8 +550,8 @@ const std::vector<readcase> readcases = {
      "1 90 80 70 60\n2 85 75 65 55\n3 100 8O 80 70\n4 70 60 50 40\n",
      3,
      examplewith(2, {{3, 100, 8}}),
-     {{message::notanumberafter, 3, 7,
-       R"(input.txt:3:7: '8O' is not a number: 'O' is stuck to 8; write each number alone)"},
+     {{message::letterdigit, 3, 7,
+       "input.txt:3:7: '8O': the letter O stands where a 0 belongs: write 80"},
       {message::stopped, 3, 8}}},
     {"decimal comma",
      "1 90 80 70 60\n2 75,5 75 65 55\n",
@@ -568,14 +594,14 @@ const std::vector<readcase> readcases = {
      2,
      {{1, 90, 80, 70, 60}},
      {{message::notanumberafter, 1, 12,
-       R"(input.txt:1:12: '60,' is not a number: ',' is stuck to 60; write each number alone)"},
+       "input.txt:1:12: '60,' is not a number: delete the ',' after 60"},
       {message::stopped, 1, 14}}},
     {"a comma and a word after it is no separator",
      "1 90, x\n",
      1,
      {{1, 90}},
      {{message::notanumberafter, 1, 3,
-       R"(input.txt:1:3: '90,' is not a number: ',' is stuck to 90; write each number alone)"},
+       "input.txt:1:3: '90,' is not a number: delete the ',' after 90"},
       {message::stopped, 1, 5}}},
     {"numbers in quotes separated by commas",
      "\"1\",\"90\",\"80\",\"70\",\"60\"\r\n",
@@ -591,7 +617,7 @@ const std::vector<readcase> readcases = {
      "\"1\" 90\n",
      1,
      {},
-     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
+     {{message::notanumber, 1, 1}, {message::nothingread, 0, 0}}},
     {"decimal commas between numbers",
      "1 2,5,3,5",
      1,
@@ -612,14 +638,14 @@ const std::vector<readcase> readcases = {
      1,
      {{1, 75}},
      {{message::notanumberafter, 1, 3,
-       R"(input.txt:1:3: '75;' is not a number: ';' is stuck to 75; write each number alone)"},
+       "input.txt:1:3: '75;' is not a number: delete the ';' after 75"},
       {message::stopped, 1, 5}}},
     {"comma without a digit after it is no decimal comma",
      "1 75,x",
      1,
      {{1, 75}},
      {{message::notanumberafter, 1, 3,
-       R"(input.txt:1:3: '75,x' is not a number: ',' is stuck to 75; write each number alone)"},
+       "input.txt:1:3: '75,x' is not a number: delete the ',x' after 75"},
       {message::stopped, 1, 5}}},
     {"missing grade in a line shifts every later entry, named before the end it causes",
      "1 90 80 70 60\n2 85 75 65\n3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n",
@@ -812,15 +838,15 @@ const std::vector<readcase> readcases = {
      utf16(" - ", true),
      1,
      {},
-     {{message::wordforkey, 1, 2,
-       R"(input.txt:1:2: '\x00-\x00' is not a number: a key is a number, such as a student number, not a name)"},
+     {{message::notanumber, 1, 2,
+       R"(input.txt:1:2: '\x00-\x00' is not a number: a key or a grade is a number, such as 85 or 85.5)"},
       {message::nothingread, 0, 0}}},
     {"a letter in the first 32 bytes is no utf-16 of numbers",
      utf16("1 2 3 4 5 6 7 x", true),
      1,
      {{1}},
-     {{message::notanumberafter, 1, 1,
-       R"(input.txt:1:1: '1\x00' is not a number: '\x00' is stuck to 1; write each number alone)"},
+     {{message::hiddenword, 1, 1,
+       R"(input.txt:1:1: '1\x00' is not a number: '\x00' is a control character, which does not show; delete it)"},
       {message::stopped, 1, 2}}},
     {"what follows the first 32 bytes is not looked at",
      utf16("1 2 3 4 5 6 7 8 x", true),
@@ -831,8 +857,8 @@ const std::vector<readcase> readcases = {
      utf16("1", true),
      1,
      {{1}},
-     {{message::notanumberafter, 1, 1,
-       R"(input.txt:1:1: '1\x00' is not a number: '\x00' is stuck to 1; write each number alone)"},
+     {{message::hiddenword, 1, 1,
+       R"(input.txt:1:1: '1\x00' is not a number: '\x00' is a control character, which does not show; delete it)"},
       {message::stopped, 1, 2}}},
     {"utf-16 little-endian",
      "\xff\xfe" + utf16("1 2", true),
@@ -895,7 +921,7 @@ const std::vector<readcase> readcases = {
      "{1 90 80 70 60}\n",
      1,
      {},
-     {{message::wordforkey, 1, 1}, {message::nothingread, 0, 0}}},
+     {{message::notanumber, 1, 1}, {message::nothingread, 0, 0}}},
     {"a signature after a number is a word like any other",
      "1 PK\x03\x04",
      1,
@@ -919,23 +945,23 @@ const std::vector<readcase> readcases = {
      "11 9O 80 70 60\n12 9O 80 70 60\n",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3},
-      {message::notanumberafter, 2, 3},
-      {message::notanumberafter, 3, 3},
-      {message::notanumberafter, 4, 3},
-      {message::notanumberafter, 5, 3},
-      {message::notanumberafter, 6, 3},
-      {message::notanumberafter, 7, 3},
-      {message::notanumberafter, 8, 3},
-      {message::notanumberafter, 9, 3},
-      {message::notanumberafter, 10, 4},
+     {{message::missinggrade, 1, 3},
+      {message::letterdigit, 2, 3},
+      {message::letterdigit, 3, 3},
+      {message::letterdigit, 4, 3},
+      {message::letterdigit, 5, 3},
+      {message::letterdigit, 6, 3},
+      {message::letterdigit, 7, 3},
+      {message::letterdigit, 8, 3},
+      {message::letterdigit, 9, 3},
+      {message::letterdigit, 10, 4},
       {message::morelines, 0, 0, "input.txt: and 2 more lines with problems"},
       {message::stopped, 1, 3}}},
     {"one mistake a line is named, the first",
      "1 x 80 70 60\n2 A B 70 60\n",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::wordforgrade, 2, 3}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::wordforgrade, 2, 3}, {message::stopped, 1, 3}}},
     // A line of whole entries after it is no mistake.
     {"a line after the stop whose count is off is named",
      "1 90 80 70 60\n2 85 75 B 55\n3 100 90 80\n4 70 60 50 40\n5 95 85 75 65\n"
@@ -949,27 +975,27 @@ const std::vector<readcase> readcases = {
      "1 x\n2 3\n4\n5 6 7\n",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::stopped, 1, 3}}},
     {"numbers too large after the stop are named, and not said to count",
      "1 x 3 4 5\n2 -1e999 3 4 5\n3 1e999x 4 5 6\n",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3},
+     {{message::missinggrade, 1, 3},
       {message::toolargeword, 2, 3,
-       R"(input.txt:2:3: '-1e999' is out of range, too large for any number)"},
+       "input.txt:2:3: '-1e999' is out of range, too large for any number"},
       {message::toolargeword, 3, 3,
-       R"(input.txt:3:3: '1e999' is out of range, too large for any number)"},
+       "input.txt:3:3: '1e999' is out of range, too large for any number"},
       {message::stopped, 1, 3}}},
     {"exactly half the lines after the stop holding five is no layout of one entry a line",
      "1 x 3 4 5\n2 3 4 5 6\n7 8 9\n",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::stopped, 1, 3}}},
     {"lines of six numbers are no layout of one entry a line",
      "1 x\n1 2 3 4 5 6\n1 2 3 4 5 6\n1 2 3\n",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::stopped, 1, 3}}},
     // Numbers joined in one word are read apart, and said to be: a range,
     // a date, a typo for one number.  The table stays as read.
     {"a range in place of a grade",
@@ -1034,7 +1060,7 @@ const std::vector<readcase> readcases = {
      "1 90 80 70 60\n2 8-0 75 65 55\n3 100 x 80 70\n",
      3,
      {{1, 90, 80, 70, 60}, {2, 8, -0.0, 75, 65}, {55, 3, 100}},
-     {{message::joined, 2, 3}, {message::wordforgrade, 3, 7}, {message::stopped, 3, 7}}},
+     {{message::joined, 2, 3}, {message::missinggrade, 3, 7}, {message::stopped, 3, 7}}},
     // Characters that look like a sign or like nothing are named, in UTF-8
     // and in the single bytes of ANSI text.
     {"a minus sign from a word processor",
@@ -1086,13 +1112,13 @@ const std::vector<readcase> readcases = {
      "90\xe2\x80\x9d 80 70 60\n",
      1,
      {{1}},
-     {{message::quoteword, 1, 3}, {message::stopped, 1, 3}}},
+     {{message::quotepair, 1, 3}, {message::stopped, 1, 3}}},
     {"curly quotes saved as ansi",
      "1 \x93"
      "90\x94 80 70 60\n",
      1,
      {{1}},
-     {{message::quoteword, 1, 3}, {message::stopped, 1, 3}}},
+     {{message::quotepair, 1, 3}, {message::stopped, 1, 3}}},
     // Lines above the numbers: a comment, a formula, a title, headings
     // with digits in them.
     {"a comment line",
@@ -1119,7 +1145,7 @@ const std::vector<readcase> readcases = {
      "1 90 # 70 60\n",
      1,
      {{1, 90}},
-     {{message::wordforgrade, 1, 6}, {message::stopped, 1, 6}}},
+     {{message::notanumber, 1, 6}, {message::stopped, 1, 6}}},
     {"headings with digits",
      "Student\tTest 1\tTest 2\tTest 3\tTest 4\n" + example,
      1,
@@ -1160,7 +1186,7 @@ const std::vector<readcase> readcases = {
       {4, 70, 60, 50, 40},
       {5, 95, 85, 75, 65}},
      {{message::notanumberafter, 5, 12,
-       "input.txt:5:12: '65%' is not a number: '%' is stuck to 65; write each number alone"}}},
+       "input.txt:5:12: '65%' is not a number: delete the '%' after 65"}}},
     {"a word where reading stopped in a key's cell, at the end of a line",
      "1 90 80 70 60\n2 85 75 65 55 x\n3 100 90 80 70\n",
      3,
@@ -1172,12 +1198,12 @@ const std::vector<readcase> readcases = {
      "1 x\n" + repeated("1 2 3 4 5" + std::string(140, ' ') + "\n", 7100),
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::notlooked, 6991, 0}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::notlooked, 6991, 0}, {message::stopped, 1, 3}}},
     {"lines past the ten thousandth are not looked at",
      "1 x\n" + repeated("1 2 3 4 5\n", 10005),
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::notlooked, 10001, 0}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::notlooked, 10001, 0}, {message::stopped, 1, 3}}},
     // The shape of the whole file is said once, before any line of it.
     {"last run's table copied to input.txt",
      "1 90 80 70 60 300 \n2 85 75 65 55 280 \n3 100 90 80 70 340 \n4 70 60 50 40 220 \n"
@@ -1267,19 +1293,19 @@ const std::vector<readcase> readcases = {
          std::string((1 << 20) - 4 - 200 * 5000 - 10, ' ') + "\n",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::stopped, 1, 3}}},
     {"the last line without a line break where the window ends is judged",
      "1 x\n" + repeated("1 2 3 4 5" + std::string(190, ' ') + "\n", 5000) + "y 2 3 4 5" +
          std::string((1 << 20) - 4 - 200 * 5000 - 9, ' '),
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::wordforkey, 5002, 1}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::wordforkey, 5002, 1}, {message::stopped, 1, 3}}},
     {"a byte past the window is not looked at",
      "1 x\n" + repeated("1 2 3 4 5" + std::string(190, ' ') + "\n", 5000) + "y 2 3 4 5" +
          std::string((1 << 20) - 4 - 200 * 5000 - 9, ' ') + "z",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::notlooked, 5001, 0}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::notlooked, 5001, 0}, {message::stopped, 1, 3}}},
     // Past the window there is only the last line's line break: nothing
     // more to look at, and the last line is judged.
     {"only the last line break past the window",
@@ -1289,19 +1315,19 @@ const std::vector<readcase> readcases = {
          "x\n",
      2,
      {{1, 90, 80, 70, 60}, {2}},
-     {{message::wordforgrade, 2, 3}, {message::wordforgrade, 5244, 363}, {message::stopped, 2, 3}}},
+     {{message::wordforgrade, 2, 3}, {message::missinggrade, 5244, 363}, {message::stopped, 2, 3}}},
     // Where the window ends inside the line where reading stopped, or the
     // next, that line is the last looked at.
     {"the window ends inside the line where reading stopped",
      "1 x " + std::string(1100000, 'y') + "\nz\n",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::notlooked, 1, 0}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::notlooked, 1, 0}, {message::stopped, 1, 3}}},
     {"the window ends inside the line after the one where reading stopped",
      "1 x\n" + std::string(1100000, 'y') + "\nz\n",
      1,
      {{1}},
-     {{message::wordforgrade, 1, 3}, {message::notlooked, 1, 0}, {message::stopped, 1, 3}}},
+     {{message::missinggrade, 1, 3}, {message::notlooked, 1, 0}, {message::stopped, 1, 3}}},
     // The window starts at such a word, not half a window before the
     // number joined to it, so that the word is read whole.
     {"numbers joined far into a long word",
@@ -1334,7 +1360,7 @@ const std::vector<readcase> readcases = {
      "1 90 80 70 60\r2 85 75 65 55\r3 100 90 80 70\r4 70 x 50 40\r5 95 85 75 65\r",
      4,
      {{1, 90, 80, 70, 60}, {2, 85, 75, 65, 55}, {3, 100, 90, 80, 70}, {4, 70}},
-     {{message::wordforgrade, 4, 6}, {message::stopped, 4, 6}}},
+     {{message::missinggrade, 4, 6}, {message::stopped, 4, 6}}},
     {"a heading above lines that end in CR alone",
      "Nr Math English Art Music\r1 90 80 70 60\r2 85 75 65 55\r",
      1,
@@ -1455,7 +1481,7 @@ const std::vector<readcase> readcases = {
      {{1, 2, 3}},
      {{message::endsinsideentry, 1, 6}, {message::fewentries, 0, 0}}},
     {"a ctrl-z after a word that stopped reading is not named",
-     "1 x\x1a 5",
+     "1 B\x1a 5",
      1,
      {{1}},
      {{message::wordforgrade, 1, 3}, {message::stopped, 1, 3}}},
@@ -1464,8 +1490,8 @@ const std::vector<readcase> readcases = {
      "1 2 3\x1a 4 5",
      1,
      {{1, 2, 3}},
-     {{message::notanumberafter, 1, 5,
-       R"(input.txt:1:5: '3\x1a' is not a number: '\x1a' is stuck to 3; write each number alone)"},
+     {{message::hiddenword, 1, 5,
+       R"(input.txt:1:5: '3\x1a' is not a number: '\x1a' is a control character, which does not show; delete it)"},
       {message::stopped, 1, 6}}},
 #endif
     longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
@@ -1487,6 +1513,103 @@ const std::vector<readcase> readcases = {
     longnumber("leading zeros", "-" + zeros + "1.5", -1.5),
     longnumber("fraction zeros made up for by the exponent", "0." + zeros + "15e1001", 1.5),
     longnumber("integer zeros made up for by the exponent", "15" + zeros + "e-1000", 15),
+    // A teacher's next mistakes.  Each is told what it is, and where the
+    // message names an edit, the word so edited reads as what it promises
+    // (the test everyEditThatAMessageNamesWorks tries each).
+    // A grade left out, with a mark for it.
+    asgrade("a hyphen alone for a grade left out", "-", {{1}}, message::missinggrade,
+            "input.txt:1:3: '-' leaves the grade out: write a number, 0 where the student has none",
+            3),
+    asgrade("an en dash alone for a grade left out", "\xe2\x80\x93", {{1}}, message::missinggrade,
+            "", 3),
+    asgrade("an em dash alone for a grade left out", "\xe2\x80\x94", {{1}}, message::missinggrade,
+            "input.txt:1:3: '—' leaves the grade out: write a number, 0 where the student has none",
+            3),
+    asgrade("an en dash alone saved as ansi", "\x96", {{1}}, message::missinggrade, "", 3),
+    asgrade("an em dash alone saved as ansi", "\x97", {{1}}, message::missinggrade, "", 3),
+    asgrade("a question mark for a grade left out", "?", {{1}}, message::missinggrade, "", 3),
+    asgrade("an x for a grade left out", "X", {{1}}, message::missinggrade, "", 3),
+    asgrade("n/a for a grade left out", "N/A", {{1}}, message::missinggrade, "", 3),
+    asgrade("absent for a grade left out", "absent", {{1}}, message::missinggrade, "", 3),
+    asgrade("abs for a grade left out", "Abs", {{1}}, message::missinggrade, "", 3),
+    asgrade("an em dash before a number is a minus sign",
+            "\xe2\x80\x94"
+            "5",
+            {{1}}, message::dashword, "", 3),
+    asgrade("a dash between numbers gets no edit that joins them",
+            "5\xe2\x80\x94"
+            "3",
+            {{1, 5}}, message::notanumber, "", 4),
+    askey("a dash alone where a key belongs is no grade left out", "\xe2\x80\x94", {},
+          message::notanumber, "", 1),
+    // Thousands separators in a key; a decimal comma in a grade.
+    askey("a key with a thousands comma", "1,001", {{1}}, message::thousandskey,
+          "input.txt:1:1: '1,001' is a key written with a thousands separator: write 1001", 2),
+    askey("a key with two groups of thousands", "12,345", {{12}}, message::thousandskey, "", 3),
+    askey("a key with an apostrophe for thousands", "1'001", {{1}}, message::thousandskey, "", 2),
+    askey(
+        "a key with a no-break space for thousands",
+        "20\xc2\xa0"
+        "231",
+        {{20}}, message::thousandskey,
+        R"(input.txt:1:1: '20\xc2\xa0231' is a key written with a thousands separator: write 20231)",
+        3),
+    askey("a key with a thin space for thousands",
+          "20\xe2\x80\x89"
+          "231",
+          {{20}}, message::thousandskey, "", 3),
+    askey("a comma before two digits in a key is a decimal comma", "1,01", {{1}},
+          message::decimalcomma, "", 2),
+    asgrade("a comma before three digits in a grade is a decimal comma", "85,500", {{1, 85}},
+            message::decimalcomma,
+            "input.txt:1:3: '85,500' is not a number: write 85.500, with a point", 5),
+    {"a no-break space that parts a key from a grade of three digits",
+     "4\xc2\xa0"
+     "100 90 80 70\n",
+     1,
+     {{4}},
+     {{message::spaceafter, 1, 1}, {message::stopped, 1, 2}}},
+    // Letters that look like digits.
+    asgrade("the letter O for a zero", "9O", {{1, 9}}, message::letterdigit,
+            "input.txt:1:3: '9O': the letter O stands where a 0 belongs: write 90", 4),
+    asgrade("a small l for a one", "l00", {{1}}, message::letterdigit,
+            "input.txt:1:3: 'l00': the letter l stands where a 1 belongs: write 100", 3),
+    asgrade("the letter S for a five", "8S", {{1, 8}}, message::letterdigit, "", 4),
+    asgrade("a small o between digits", "1o0", {{1, 1}}, message::letterdigit, "", 4),
+    askey("the letter O in a key, after a digit", "1O", {{1}}, message::letterdigit, "", 2),
+    askey("a letter that starts a key is the key's own", "S1234", {}, message::wordforkey, "", 1),
+    asgrade("the letter O alone for a zero", "O", {{1}}, message::letteralone,
+            "input.txt:1:3: 'O' is a letter, not a grade: where it stands for 0, write 0", 3),
+    asgrade("the letter I alone for a one", "I", {{1}}, message::letteralone, "", 3),
+    // Fractions.
+    asgrade("a fraction's sign after a grade", "85\xc2\xbd", {{1, 85}}, message::fractionsign,
+            "input.txt:1:3: '85½' is not a number: '½' is a fraction's sign; write 85.5", 5),
+    asgrade("a fraction's sign saved as ansi", "85\xbc", {{1, 85}}, message::fractionsign,
+            R"(input.txt:1:3: '85\xbc' is not a number: '\xbc' is a fraction's sign; write 85.25)",
+            5),
+    asgrade("a fraction's sign after a point is text stuck to it", "85.5\xc2\xbd", {{1, 85.5}},
+            message::notanumberafter, "", 7),
+    asgrade("points out of a total", "17/20", {{1, 17}}, message::pointsoutof,
+            "input.txt:1:3: '17/20' is not a number: write the points alone, 17, without '/20'", 5),
+    // Text stuck to a number, and what is no number at all.
+    asgrade("a unit after a grade", "85pts", {{1, 85}}, message::notanumberafter,
+            "input.txt:1:3: '85pts' is not a number: delete the 'pts' after 85", 5),
+    asgrade("digits after a colon are no unit", "8:30", {{1, 8}}, message::notanumber, "", 4),
+    asgrade(
+        "an escape sequence is named whole", "\x1b[0m90", {{1}}, message::hiddenword,
+        R"(input.txt:1:3: '\x1b[0m90' is not a number: '\x1b[0m' is a control sequence, which does not show; delete it)",
+        3),
+    asgrade("a del inside a number",
+            "9\x7f"
+            "0",
+            {{1, 9}}, message::hiddenword, "", 4),
+    asgrade("a control character that no edit makes a number is no letter", "\x1b[", {{1}},
+            message::notanumber, "", 3),
+    asgrade(
+        "a sign before full-width digits", "-\xef\xbc\x99", {{1}}, message::fullwidthword,
+        "input.txt:1:3: '-９' is not a number: '９' is full width; type digits and signs in half "
+        "width",
+        3),
     longnumber("exponent with many leading zeros", "1e" + zeros + "5", 100000),
     longnumber("exponent of many digits below the range", "1e-" + std::string(30, '9'), 0.0),
     longnumber("zero with an exponent of many digits", "-0e" + std::string(30, '9'), -0.0),
@@ -1533,6 +1656,53 @@ TEST_P(reader, storesMarksAndReports)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, reader, testing::ValuesIn(readcases), rowname<readcase>);
+
+// Where a line and a column of the text begin: lines end at LF, or at CR
+// alone in a file that has no LF.  npos where the text has no such place.
+std::size_t placein(const std::string& text, long long line, long long column)
+{
+    const char end =
+        text.find('\n') == std::string::npos && text.find('\r') != std::string::npos ? '\r' : '\n';
+    std::size_t start = 0;
+    for (long long l = 1; l < line; ++l) {
+        start = text.find(end, start);
+        if (start == std::string::npos)
+            return start;
+        ++start;
+    }
+    auto at = start + static_cast<std::size_t>(column - 1);
+    return at < text.size() ? at : std::string::npos;
+}
+
+// Every message that names an edit of a word (the text to write in its
+// place, what to delete, an ordinary space to type), made on the word in
+// the file: read again, the file has no problem where the word stood.
+TEST(edits, everyEditThatAMessageNamesWorks)
+{
+    int tried = 0;
+    for (const readcase& c : readcases) {
+        table grades{};
+        for (const problem& p : readtext(c.input, grades).found) {
+            if (p.fix.empty())
+                continue;
+            std::size_t at = placein(c.input, p.line, p.column);
+            ASSERT_NE(at, std::string::npos) << c.name << ": " << messagetext(p);
+            std::size_t end = at;
+            while (end < c.input.size() && !spacebyte(c.input[end]))
+                ++end;
+            std::string edited = c.input;
+            edited.replace(at, end - at, p.fix);
+            table again{};
+            for (const problem& after : readtext(edited, again).found)
+                EXPECT_FALSE(after.line == p.line && after.column == p.column &&
+                             after.status != cleanrun)
+                    << c.name << ": " << messagetext(p)
+                    << "\n  edited, gives: " << messagetext(after);
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 0) << "no row gave a message that names an edit";
+}
 
 // A file saved with CR alone at the end of each line is told as its twin
 // with LF is: the same messages at the same places, the same status.  The
