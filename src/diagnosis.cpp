@@ -544,72 +544,180 @@ problem joinedproblem(const wordfacts& f, const spot& at)
 
 // A line of the file: its first problem, or what it holds.
 struct lineseen {
-    problem found;
+    long long line = 0;
+    problem found;      // where it is bad, and its problem is to be told
     bool whole = true;  // read to its end: not cut where the window is full
     bool bad = false;   // it holds a word that is not a number, or numbers joined in one
-    int numbers = 0;
+    int numbers = 0;    // up to the first such word
     int words = 0;
 };
 
-// The line whose first word is at i; i goes on to the next line's.
-lineseen readline(window& w, std::size_t& i)
+// The line whose first word is at i; i goes on to the next line's.  Its
+// problem is made only where it is to be told: a line counted among the
+// rest, or walked for the layout, needs only its words' numbers.
+[[gnu::noinline]] lineseen readline(window& w, std::size_t& i, bool told)
 {
     lineseen l;
-    l.found = aboutinput(message::linecount, {w.line, 0, 0});  // the line, no column
+    l.line = w.line;
     long long line = w.line;
     for (bool start = true; has(w, i) && w.line == line; start = false) {
         std::size_t end = wordend(w, i);
-        wordfacts f = wordat(w, i, end, start);
         ++l.words;
-        l.numbers += f.read.numbers;
-        bool joined = joinedword(f.read, f.word.size());
-        if ((joined || !f.rest.empty()) && !l.bad) {
+        if (l.bad) {  // its count is no longer judged: only its words are counted
+            i = skipspace(w, end, true);
+            continue;
+        }
+        wordread read = countword(bytes(w, i, end));
+        l.numbers += read.numbers;
+        bool joined = joinedword(read, end - i);
+        if (joined || read.rest != end - i) {
             l.bad = true;
-            l.found = joined ? joinedproblem(f, spotof(w, i)) : wordproblem(f, spotof(w, i));
+            if (told) {
+                wordfacts f = wordat(w, i, end, start);
+                l.found = joined ? joinedproblem(f, spotof(w, i)) : wordproblem(f, spotof(w, i));
+            }
         }
         i = skipspace(w, end, true);
     }
     l.whole = w.line != line || !w.full;  // its line break was read, or the file ended
-    if (!l.bad)
-        l.found.count = l.numbers;
     return l;
+}
+
+// A line's first problem, or where it has none, its count, for the line
+// alone, no column.
+void tellline(telling& t, const lineseen& l)
+{
+    if (l.bad) {
+        tellline(t, l.found);
+        return;
+    }
+    problem p = aboutinput(message::linecount, {l.line, 0, 0});
+    p.count = l.numbers;
+    tellline(t, p);
+}
+
+// The words from i to end, on one line, up to one more than an entry's
+// numbers: enough to tell a line of one entry.
+int wordsupto(window& w, std::size_t i, std::size_t end)
+{
+    int words = 0;
+    for (; words <= fields && i < end && has(w, i); i = skipspace(w, wordend(w, i), false))
+        ++words;
+    return words;
+}
+
+// The lines of the numbers stored, each whole: the last one counted only
+// where a later line or the file's end closes it.
+layout storedlines(const reading& pass)
+{
+    bool closed =
+        readall(pass) || (pass.stored > 0 && pass.numbers[pass.stored - 1].line < pass.at.line);
+    return layoutof(pass, closed);
+}
+
+// The same, and the line where reading stopped inside the entries, where
+// the numbers stored on it are no more than an entry's, as a line of one
+// entry: its words from the stop on are judged apart, and the layout is
+// judged with it as it may yet be.
+layout judgedlines(const reading& pass)
+{
+    layout lines = storedlines(pass);
+    bool open = stoppedinside(pass) && pass.stored > 0 &&
+                pass.numbers[pass.stored - 1].line == pass.at.line;
+    if (open && lines.numbers <= fields) {
+        ++lines.lines;
+        ++lines.fives;
+    }
+    return lines;
+}
+
+// The line of the last entry's last number stored: its count is told by
+// the counts (a number too few or too many at the end), not as a line.
+long long lastentryline(const reading& pass)
+{
+    return pass.numbers[std::min(pass.stored, entrynumbers) - 1].line;
+}
+
+// Whether a line of the numbers stored, of count numbers, is one to name
+// for its count: in a file laid out one entry a line, no number of whole
+// entries makes it, and it is not the line that shifts the entries, which
+// is named as such.
+bool countoff(const layout& lines, long long line, int count)
+{
+    return oneentryaline(lines) && count % fields != 0 && line != lines.oddline;
+}
+
+// The lines of the numbers stored before line until, and before the last
+// entry's, whose count is off, as the pass read them.
+[[gnu::noinline]] void tellcounted(const reading& pass, long long until, telling& t)
+{
+    if (pass.stored == 0)
+        return;
+    const layout lines = judgedlines(pass);
+    until = std::min(until, lastentryline(pass));
+    for (int i = 0; i < pass.stored && pass.numbers[i].line < until;) {
+        long long line = pass.numbers[i].line;
+        int count = 0;
+        for (; i < pass.stored && pass.numbers[i].line == line; ++i)
+            ++count;
+        if (countoff(lines, line, count)) {
+            problem p = aboutinput(message::linecount, {line, 0, 0});
+            p.count = count;
+            tellline(t, p);
+        }
+    }
 }
 
 // Every line from i on with a word that is not a number or, in a file of
 // one entry a line, a count that no number of whole entries makes.  The
-// lines are walked twice: first for the layout, which the lines before the
-// stop count in too, as the pass laid them out; then to tell them, the bytes
-// already in the window.  Only whole lines are judged, and where the window
-// ends before the file does, the last line looked at is said.
-void tellafter(window& w, std::size_t i, const reading& pass, telling& t)
+// lines are walked for the layout, which the lines before the stop count in
+// too, as the pass laid them out, and the stop's own line by its words
+// (stopwords, 0 where they are not known), counting those with a problem;
+// then, the bytes already in the window, as far as the lines to be told.
+// Only whole lines are judged, and where the window ends before the file
+// does, the last line looked at is said.
+[[gnu::noinline]] void tellafter(window& w, std::size_t i, const reading& pass, int stopwords,
+                                 telling& t)
 {
     const std::size_t from = i;
     const long long line = w.line;
     const long long linestart = w.linestart;
-    layout before = layoutof(pass, false);
-    long long lines = before.lines;
-    long long fives = before.fives;
-    while (has(w, i) && w.line - line < lookedlines) {
-        lineseen l = readline(w, i);
-        lines += l.whole ? 1 : 0;
-        fives += l.whole && l.words == fields ? 1 : 0;
-    }
-    bool onealine = 2 * fives > lines;
-    i = from;
-    w.line = line;
-    w.linestart = linestart;
-    long long last = 0;  // the last line looked at whole
+    layout before = storedlines(pass);
+    long long lines = before.lines + (stopwords > 0 ? 1 : 0);
+    long long fives = before.fives + (stopwords == fields ? 1 : 0);
+    long long last = 0;      // the last line looked at whole
+    long long words = 0;     // whole lines with a word that is not a number
+    long long countoff = 0;  // the others, of a count that no number of whole entries makes
     while (has(w, i) && w.line - line < lookedlines) {
         long long at = w.line;
-        lineseen l = readline(w, i);
+        lineseen l = readline(w, i, false);
         if (!l.whole)
             break;
         last = at;
-        if (l.bad || (onealine && l.numbers % fields != 0))
-            tellline(t, l.found);
+        ++lines;
+        fives += l.words == fields ? 1 : 0;
+        words += l.bad ? 1 : 0;
+        countoff += !l.bad && l.numbers % fields != 0 ? 1 : 0;
     }
     if (w.full || has(w, i))
         t.unlooked = last != 0 ? last : line - 1;  // or the line of the stop, where its next is cut
+    bool onealine = 2 * fives > lines;
+    // The first lines with a problem are read again to tell them; the rest
+    // are counted.
+    i = from;
+    w.line = line;
+    w.linestart = linestart;
+    long long told = 0;
+    while (t.lines < shownlines && has(w, i) && w.line <= last) {
+        lineseen l = readline(w, i, true);
+        if (l.bad || (onealine && l.numbers % fields != 0)) {
+            tellline(t, l);
+            ++told;
+        }
+    }
+    // Where the steps ran out, only what was told stands.
+    if (stepsranout() == 0)
+        t.lines += static_cast<int>(words + (onealine ? countoff : 0) - told);
 }
 
 // Whether a word read again, which starts at offset in the file, still
@@ -633,7 +741,8 @@ bool readsasstored(std::string_view word, long long offset, int first, int count
 // The lines from the first with numbers joined in one word to the line
 // where reading stopped, or to the last entry's: the window holds them
 // from the first.
-void telljoined(std::FILE* file, const reading& pass, const table& grades, telling& t)
+[[gnu::noinline]] void telljoined(std::FILE* file, const reading& pass, const table& grades,
+                                  telling& t)
 {
     // The word starts with the number before the first joined one.  The
     // window starts at its line, or at the word itself where the line
@@ -649,6 +758,7 @@ void telljoined(std::FILE* file, const reading& pass, const table& grades, telli
         t.found.push_back(aboutinput(message::changed));
         return;
     }
+    const layout lines = judgedlines(pass);
     std::size_t i = skipspace(w, 0, false);
     while (w.line < until) {
         bool readon = !has(w, i) && w.full && w.size == lookedat && i == w.size;
@@ -660,13 +770,14 @@ void telljoined(std::FILE* file, const reading& pass, const table& grades, telli
         if (!has(w, i))
             break;
         long long at = w.line;
-        lineseen l = readline(w, i);
+        lineseen l = readline(w, i, t.lines < shownlines);
         if (!l.whole) {  // the window ends inside it: it was looked at in part
             t.unlooked = at;
             return;
         }
-        if (l.bad)
-            tellline(t, l.found);
+        bool stored = at < lastentryline(pass);  // its count is the pass's
+        if (l.bad || (stored && countoff(lines, at, l.numbers)))
+            tellline(t, l);
     }
 }
 
@@ -687,7 +798,14 @@ bool readsaspass(std::string_view word, long long offset, std::size_t at, const 
 // The word where reading stopped, then the lines after its own.
 void tellwords(std::FILE* file, const reading& pass, const table& grades, telling& t)
 {
-    if (pass.joined >= 0 && (!stoppedinside(pass) || pass.numbers[pass.joined].line < pass.at.line))
+    bool joinedbefore =
+        pass.joined >= 0 && (!stoppedinside(pass) || pass.numbers[pass.joined].line < pass.at.line);
+    // The lines before those read again are told from what the pass kept.
+    long long readfrom = joinedbefore          ? pass.numbers[pass.joined - 1].line
+                         : stoppedinside(pass) ? pass.at.line
+                                               : std::numeric_limits<long long>::max();
+    tellcounted(pass, readfrom, t);
+    if (joinedbefore)
         telljoined(file, pass, grades, t);
     if (!stoppedinside(pass))
         return;
@@ -718,7 +836,8 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
         t.unlooked = pass.at.line;
         return;
     }
-    tellafter(w, skipspace(w, next, true), pass, t);
+    int stopwords = w.linestart >= w.from ? wordsupto(w, skipspace(w, 0, false), next) : 0;
+    tellafter(w, skipspace(w, next, true), pass, stopwords, t);
 }
 
 // The word where reading stopped, then the lines after its own, and how
@@ -1038,12 +1157,12 @@ char lineendof(const reading& pass, char ends)
         return true;
     if (tellshape(infile, pass, found))
         return false;
-    layout lines = layoutof(pass, readall(pass));
+    layout lines = stoppedinside(pass) ? judgedlines(pass) : layoutof(pass, readall(pass));
     if (shifted(lines))
         found.push_back(shiftednote(lines));
     if (readall(pass) && pass.stored < entrynumbers && digitsafter(infile, pass.ctrlz))
         found.push_back(aboutinput(message::ctrlz, pass.ctrlz));
-    if (stoppedinside(pass) || pass.joined >= 0)
+    if (stoppedinside(pass) || pass.joined >= 0 || shifted(lines))
         tellstop(infile, pass, grades, found);
     if (!stoppedinside(pass))
         tellcounts(infile, pass, grades, found);

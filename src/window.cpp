@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -93,7 +94,10 @@ window readagain(std::FILE* file, long long offset, long long line, long long li
 
 // Whether byte i of the window is there, reading on for it.  Windows
 // programs end a text file at a Ctrl-Z, and so does the reader there.
-bool has(window& w, std::size_t i)
+namespace {
+
+// has() where byte i is not read yet, or the steps run out.
+[[gnu::noinline]] bool readon(window& w, std::size_t i)
 {
     if (--stepsleft < 0) {
         if (ranoutat == 0)
@@ -117,6 +121,17 @@ bool has(window& w, std::size_t i)
             w.file = nullptr;
     }
     return i < w.size;
+}
+
+}  // namespace
+
+bool has(window& w, std::size_t i)
+{
+    if (i < w.size && stepsleft > 0) {
+        --stepsleft;
+        return true;
+    }
+    return readon(w, i);
 }
 
 int byteat(const window& w, std::size_t i)
@@ -160,8 +175,13 @@ std::size_t skipspace(window& w, std::size_t i, bool acrosslines)
 
 std::size_t wordend(window& w, std::size_t i)
 {
-    while (has(w, i) && !spacebyte(byteat(w, i)))
+    while (has(w, i) && !spacebyte(byteat(w, i))) {
         ++i;
+        // Through the bytes already read, a step for each, as has() counts
+        // one; has() itself is asked where they end or the steps do.
+        for (; i < w.size && stepsleft > 0 && !spacebyte(w.data[i]); ++i)
+            --stepsleft;
+    }
     return i;
 }
 
@@ -227,6 +247,33 @@ wordread readword(std::string_view w)
             r.values[r.numbers] = n.value;
         ++r.numbers;
         p = n.end;
+    }
+    r.rest = p;
+    return r;
+}
+
+wordread countword(std::string_view w)
+{
+    static decimal d;
+    wordread r;
+    const auto* first = reinterpret_cast<const unsigned char*>(w.data());
+    std::size_t p = 0;
+    while (p < w.size()) {
+        restart(d);
+        auto end = static_cast<std::size_t>(scannumber(first + p, first + w.size(), d) - first);
+        if (!isnumber(d))
+            break;
+        // Below 10 to the power of its digits and their power, it cannot be
+        // too large for a double: only a number that may be is converted.
+        double value = 0;
+        if (d.keptcount + powerof(d) > std::numeric_limits<double>::max_exponent10 &&
+            convert(d, value) == outcome::toolarge) {
+            r.toolarge = true;
+            r.toolargeend = end;
+            break;
+        }
+        ++r.numbers;
+        p = end;
     }
     r.rest = p;
     return r;

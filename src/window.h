@@ -99,6 +99,9 @@ struct wordread {
 };
 
 wordread readword(std::string_view w);
+// The same without the values: what a word holds, for a line that is only
+// counted.
+wordread countword(std::string_view w);
 // Whether a word of size bytes is numbers joined in one: two or more, and
 // nothing else.
 bool joinedword(const wordread& r, std::size_t size);
