@@ -173,12 +173,25 @@ bool spacestart(const wordfacts& f)
     return f.read.numbers == 0 && specialspace(firstcharacter(f.rest).code);
 }
 
-// Full-width digits or signs, from the first that stopped the numbers.
-bool fullwidthin(const wordfacts& f)
+// The character that stopped the numbers, or the one after it where that
+// is a sign.
+character afteranysign(const wordfacts& f)
 {
     character c = firstcharacter(f.rest);
     bool sign = c.bytes == "+" || c.bytes == "-";
-    return fullwidth(c.code) || (sign && fullwidth(firstcharacter(f.rest.substr(1)).code));
+    return sign ? firstcharacter(f.rest.substr(1)) : c;
+}
+
+// Full-width digits or signs, from the first that stopped the numbers.
+bool fullwidthin(const wordfacts& f)
+{
+    return fullwidth(afteranysign(f).code);
+}
+
+// Digits of another script stopped the numbers: ٨٥, -٨٥.
+bool otherscript(const wordfacts& f)
+{
+    return scriptdigitof(afteranysign(f).code).script != nullptr;
 }
 
 // What stopped the numbers is a look-alike that makes this kind of problem.
@@ -301,6 +314,10 @@ std::string writehalfwidth(const wordfacts& f)
 {
     return withhalfwidth(f.word);
 }
+std::string writeascii(const wordfacts& f)
+{
+    return withasciidigits(f.word);
+}
 std::string writeminus(const wordfacts& f)
 {
     return withminus(f.word);
@@ -343,6 +360,7 @@ constexpr wordrule wordrules[] = {
     {missinggrade, writezero, message::missinggrade},
     {spacestart, writeblanks, message::spaceword},
     {fullwidthin, writehalfwidth, message::fullwidthword},
+    {otherscript, writeascii, message::scriptdigits},
     {[](const wordfacts& f) { return lookslike(f, message::dashword); }, writeminus,
      message::dashword},
     {hiddenin, deletehidden, message::hiddenword},
@@ -401,9 +419,8 @@ problem wordproblem(const wordfacts& f, spot at)
     problem p = aboutinput(rule->kind, at);
     settyped(p, f.word);
     p.fix = std::move(fix);
-    character mark = firstcharacter(f.rest);
-    if (rule->kind == message::fullwidthword && !fullwidth(mark.code))
-        mark = firstcharacter(f.rest.substr(mark.bytes.size()));  // the sign's digit
+    bool digit = rule->kind == message::fullwidthword || rule->kind == message::scriptdigits;
+    character mark = digit ? afteranysign(f) : firstcharacter(f.rest);  // the digit, not its sign
     bool text = rule->kind == message::notanumberafter || rule->kind == message::pointsoutof;
     p.mark = text ? std::string(f.rest.substr(0, longestquote)) : mark.bytes;
     if (rule->kind == message::hiddenword && sequencelength(f.rest) != 0)

@@ -59,6 +59,16 @@ std::string withhalfwidth(std::string_view word)
     });
 }
 
+std::string withasciidigits(std::string_view word)
+{
+    return edited(word, [](const character& c) {
+        scriptdigit digit = scriptdigitof(c.code);
+        if (digit.script != nullptr)
+            return std::string(1, static_cast<char>('0' + digit.value));
+        return c.code == arabicpoint ? std::string(".") : c.bytes;
+    });
+}
+
 std::string withminus(std::string_view word)
 {
     return edited(word,

@@ -257,6 +257,11 @@ const fact facts[] = {
     {"KEY", quotedtyped},
     {"MARK", [](const problem& p) { return escaped(p.mark, false, "'\\"); }},
     {"LOOKS", looksname},
+    {"SCRIPT",
+     [](const problem& p) {
+         const char* script = scriptdigitof(firstcharacter(p.mark).code).script;
+         return script != nullptr ? std::string(script) : missing;
+     }},
     {"DIGIT",
      [](const problem& p) {
          char digit = p.mark.size() == 1 ? digitlike(p.mark[0]) : '\0';

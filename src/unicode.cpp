@@ -143,6 +143,29 @@ std::size_t sequencelength(std::string_view text)
     return i < text.size() ? i + 1 : 0;
 }
 
+namespace {
+
+// The zeros of the digits of other scripts, in order, each the first of
+// ten, as tools/digitscripts writes them from the Unicode data.
+struct digitrun {
+    char32_t zero;
+    const char* script;
+};
+
+constexpr digitrun digitruns[] = {
+#include "digits.inc"
+};
+
+}  // namespace
+
+scriptdigit scriptdigitof(char32_t code)
+{
+    for (const digitrun& run : digitruns)
+        if (code >= run.zero && code < run.zero + 10)
+            return {static_cast<int>(code - run.zero), run.script};
+    return {};
+}
+
 bool printable(char32_t code)
 {
     return !within(hidden, code);

@@ -62,6 +62,18 @@ std::size_t sequencelength(std::string_view text);
 // Digits and signs that an input method types full width: ０ to ９, ＋, －, ．
 bool fullwidth(char32_t code);
 
+// A decimal digit of another script (Unicode's Nd but ASCII's own and the
+// full-width ones): its value, and its script's name, as in "Arabic-Indic
+// digits"; a null name for any other character.
+struct scriptdigit {
+    int value = 0;
+    const char* script = nullptr;
+};
+scriptdigit scriptdigitof(char32_t code);
+
+// The Arabic decimal separator, which Arabic text writes for the point.
+constexpr char32_t arabicpoint = 0x066b;
+
 // The digit that a letter stands for where it is typed among digits (O and
 // o for 0, l and I for 1, S for 5), or 0 for any other.
 char digitlike(char letter);

@@ -209,6 +209,9 @@ const std::vector<messagecase> messagecases = {
     {"a full-width character", marked(message::fullwidthword, "\xef\xbc\x91", "\xef\xbc\x91", 0),
      "input.txt:1:3: '１' is not a number: '１' is full width; type digits and signs in half "
      "width"},
+    {"digits of another script",
+     fixed(message::scriptdigits, "\xe0\xb9\x98\xe0\xb9\x95", "\xe0\xb9\x98", "85"),
+     "input.txt:1:3: '๘๕' is written in Thai digits: write 85"},
     {"a minus sign from a word processor",
      marked(message::dashword,
             "\xe2\x88\x92"

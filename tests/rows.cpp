@@ -83,6 +83,7 @@ std::regex pattern(const std::string& listed)
         {"WORD", ".+"},
         {"FIX", "[^ ?]+"},
         {"DIGIT", "[0-9]"},
+        {"SCRIPT", "[A-Z][A-Za-z -]*"},
         {"NAME", ".+"},
         {"TARGET", ".+"},
         {"KEY", ".+"},
