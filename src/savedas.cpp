@@ -13,18 +13,30 @@ bool innumbertext(int c)
     return isdigitbyte(c) || spacebyte(c) || (c != 0 && std::strchr("+-.,eE", c) != nullptr);
 }
 
-// Whether each two-byte unit holds such a byte at low and a NUL beside it,
-// with a digit among them, as UTF-16 text of numbers does.
-bool numberunits(std::string_view head, std::size_t units, std::size_t low)
+bool asciiletter(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether each two-byte unit holds an ASCII character at low and a NUL
+// beside it, as UTF-16 text of ASCII does: of numbers, with a digit among
+// them, from two units on; or of other text, such as headings, with a
+// letter among them, from four.
+bool asciiunits(std::string_view head, std::size_t units, std::size_t low)
 {
     bool digit = false;
+    bool letter = false;
+    bool numbers = true;  // each is a byte of text of numbers
     for (std::size_t i = 0; i < units; ++i) {
         auto c = static_cast<unsigned char>(head[2 * i + low]);
-        if (head[2 * i + 1 - low] != 0 || !innumbertext(c))
+        bool shown = (c >= 0x20 && c < 0x7f) || spacebyte(c);
+        if (head[2 * i + 1 - low] != 0 || !shown)
             return false;
         digit = digit || isdigitbyte(c);
+        letter = letter || asciiletter(c);
+        numbers = numbers && innumbertext(c);
     }
-    return digit;
+    return (numbers && digit) || ((digit || letter) && units >= 4);
 }
 
 // UTF-16 without a byte order mark, little-endian or big-endian, told by
@@ -32,7 +44,7 @@ bool numberunits(std::string_view head, std::size_t units, std::size_t low)
 bool looksutf16(std::string_view head)
 {
     std::size_t units = std::min<std::size_t>(head.size(), 32) / 2;
-    return units >= 2 && (numberunits(head, units, 0) || numberunits(head, units, 1));
+    return units >= 2 && (asciiunits(head, units, 0) || asciiunits(head, units, 1));
 }
 
 // A spreadsheet or a document saved in place of text, told by its first
