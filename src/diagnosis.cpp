@@ -430,32 +430,53 @@ problem wordproblem(const wordfacts& f, spot at)
     return p;
 }
 
-// Whether line 1, where reading stopped at its first word with nothing
-// read, is a title or column headings, whatever digits they hold ("Test 1",
-// "1st"): the rest of the line is not all numbers, as a name's line is, and
-// the next line that holds anything starts with a number.  The window is
-// read on, but its line is left as it was.
-bool headingsabove(window& w, std::size_t after)
+// Whether the rest of the line from i holds words, all of them numbers,
+// as the line of a name in a key's place does; i goes on to the line's end.
+bool numbersafter(window& w, std::size_t& i)
 {
-    long long line = w.line;
-    long long linestart = w.linestart;
-    std::size_t i = skipspace(w, after, false);
     bool words = false;
     bool allnumbers = true;
-    for (; has(w, i) && byteat(w, i) != linebreak; i = skipspace(w, i, false)) {
+    for (i = skipspace(w, i, false); has(w, i) && byteat(w, i) != linebreak;
+         i = skipspace(w, i, false)) {
         std::size_t end = wordend(w, i);
-        wordread r = readword(bytes(w, i, end));
+        wordread r = countword(bytes(w, i, end));
         allnumbers = allnumbers && r.rest == end - i && !r.toolarge;
         words = true;
         i = end;
     }
-    if (words && allnumbers)
-        return false;
-    i = skipspace(w, i, true);
-    bool heading = startsnumber(bytes(w, i, wordend(w, i)));
+    return words && allnumbers;
+}
+
+// Lines of titles and headings above the entries: at most this many.
+constexpr int headinglines = 3;
+
+// The last line of the titles and column headings that the file starts
+// with, where reading stopped at its first word with nothing read before
+// it, or 0: up to headinglines lines, whatever digits they hold ("Test 1",
+// "1st term"), each not all numbers after its first word, as a name's line
+// is, and then a line that starts with a number.  The window is read on,
+// but its line is left as it was.
+long long headingsabove(window& w, std::size_t after)
+{
+    const long long line = w.line;
+    const long long linestart = w.linestart;
+    long long last = 0;
+    std::size_t i = after;
+    for (int lines = 0; lines < headinglines && !numbersafter(w, i); ++lines) {
+        long long at = w.line;
+        i = skipspace(w, i, true);
+        if (!has(w, i))
+            break;  // nothing after them
+        std::size_t end = wordend(w, i);
+        if (startsnumber(bytes(w, i, end))) {
+            last = at;  // the entries start
+            break;
+        }
+        i = end;
+    }
     w.line = line;
     w.linestart = linestart;
-    return heading;
+    return last;
 }
 
 // The facts of the word at [first, last) of the window.
@@ -525,14 +546,20 @@ std::size_t wordholding(window& w, std::size_t first, std::size_t offset, bool& 
 
 // The problem of the word where reading stopped, at [first, last): the
 // numbers read from its start are the last ones stored, and a number too
-// large is the cell it stopped in.
+// large is the cell it stopped in.  Where it starts the titles and
+// headings above the entries, headings is the last line of them.
 problem stopproblem(window& w, std::size_t first, std::size_t last, bool firstonline,
-                    const reading& pass, const table& grades)
+                    const reading& pass, const table& grades, long long& headings)
 {
     wordfacts f = wordat(w, first, last, firstonline);
     f.keyplace = (pass.stored - std::min(f.read.numbers, pass.stored)) % fields == 0;
-    f.heading = pass.stored == 0 && pass.at.line == 1 && f.read.numbers == 0 && firstonline &&
-                headingsabove(w, last);
+    // The first word of the file (nothing was stored before it), which is
+    // no number or a number with letters after it (1st, 2nd).
+    bool startsfile = firstonline && pass.stored == f.read.numbers;
+    auto after = f.rest.empty() ? 0 : static_cast<unsigned char>(lowercasebyte(f.rest[0]));
+    bool word = f.read.numbers == 0 || (after >= 'a' && after <= 'z');
+    headings = startsfile && word ? headingsabove(w, last) : 0;
+    f.heading = headings != 0;
     problem p = wordproblem(f, spotof(w, first));
     if (p.kind == message::toolargeword) {  // the cell it stopped in holds the largest double
         p.kind = message::outofrange;
@@ -572,7 +599,7 @@ struct lineseen {
 // The line whose first word is at i; i goes on to the next line's.  Its
 // problem is made only where it is to be told: a line counted among the
 // rest, or walked for the layout, needs only its words' numbers.
-[[gnu::noinline]] lineseen readline(window& w, std::size_t& i, bool told)
+[[gnu::noinline]] lineseen readline(window& w, std::size_t& i, bool told, bool heading)
 {
     lineseen l;
     l.line = w.line;
@@ -591,6 +618,7 @@ struct lineseen {
             l.bad = true;
             if (told) {
                 wordfacts f = wordat(w, i, end, start);
+                f.heading = heading && start;
                 l.found = joined ? joinedproblem(f, spotof(w, i)) : wordproblem(f, spotof(w, i));
             }
         }
@@ -694,7 +722,7 @@ bool countoff(const layout& lines, long long line, int count)
 // Only whole lines are judged, and where the window ends before the file
 // does, the last line looked at is said.
 [[gnu::noinline]] void tellafter(window& w, std::size_t i, const reading& pass, int stopwords,
-                                 telling& t)
+                                 long long headings, telling& t)
 {
     const std::size_t from = i;
     const long long line = w.line;
@@ -707,7 +735,7 @@ bool countoff(const layout& lines, long long line, int count)
     long long countoff = 0;  // the others, of a count that no number of whole entries makes
     while (has(w, i) && w.line - line < lookedlines) {
         long long at = w.line;
-        lineseen l = readline(w, i, false);
+        lineseen l = readline(w, i, false, false);
         if (!l.whole)
             break;
         last = at;
@@ -726,7 +754,7 @@ bool countoff(const layout& lines, long long line, int count)
     w.linestart = linestart;
     long long told = 0;
     while (t.lines < shownlines && has(w, i) && w.line <= last) {
-        lineseen l = readline(w, i, true);
+        lineseen l = readline(w, i, true, w.line <= headings);
         if (l.bad || (onealine && l.numbers % fields != 0)) {
             tellline(t, l);
             ++told;
@@ -787,7 +815,7 @@ bool readsasstored(std::string_view word, long long offset, int first, int count
         if (!has(w, i))
             break;
         long long at = w.line;
-        lineseen l = readline(w, i, t.lines < shownlines);
+        lineseen l = readline(w, i, t.lines < shownlines, false);
         if (!l.whole) {  // the window ends inside it: it was looked at in part
             t.unlooked = at;
             return;
@@ -845,7 +873,8 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
         std::size_t end = wordend(w, joined);
         tellline(t, joinedproblem(wordat(w, joined, end, false), spotof(w, joined)));
     }
-    tellline(t, stopproblem(w, first, last, firstonline, pass, grades));
+    long long headings = 0;
+    tellline(t, stopproblem(w, first, last, firstonline, pass, grades, headings));
     std::size_t next = last;
     while (has(w, next) && byteat(w, next) != linebreak)
         ++next;
@@ -854,7 +883,7 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
         return;
     }
     int stopwords = w.linestart >= w.from ? wordsupto(w, skipspace(w, 0, false), next) : 0;
-    tellafter(w, skipspace(w, next, true), pass, stopwords, t);
+    tellafter(w, skipspace(w, next, true), pass, stopwords, headings, t);
 }
 
 // The word where reading stopped, then the lines after its own, and how
@@ -1031,15 +1060,30 @@ void tellclosing(const reading& pass, problems& found)
 // whether it ends in a blank, as the table's text does.
 struct shapeline {
     int numbers = 0;
-    double values[columns]{};
-    bool words = false;  // it holds a word that is no number
+    double values[columns]{};  // the first of them
+    bool words = false;        // it holds a word that is no number
     bool trailingblank = false;
 };
 
-int firstlines(std::FILE* file, shapeline (&lines)[rows + 1])
+// The markers that gradetable shows before the table, where the file
+// starts with them and a digit after them: the screen pasted back.
+std::size_t markersat(window& w, std::size_t i)
+{
+    std::size_t end = i;
+    while (has(w, end) && byteat(w, end) == marker[0])
+        ++end;
+    return end > i && has(w, end) && isdigitbyte(byteat(w, end)) ? end - i : 0;
+}
+
+// The file's first lines, from after any markers; markers says whether
+// there were.
+int firstlines(std::FILE* file, shapeline (&lines)[rows + 1], bool& markers)
 {
     window w = readagain(file, 0, 1, 0);
     std::size_t i = skipspace(w, markbytes(w), true);
+    std::size_t shown = markersat(w, i);
+    markers = shown != 0;
+    i += shown;
     int count = 0;
     while (count <= rows && has(w, i)) {
         shapeline& l = lines[count++];
@@ -1047,8 +1091,10 @@ int firstlines(std::FILE* file, shapeline (&lines)[rows + 1])
             std::size_t end = wordend(w, i);
             wordread r = readword(bytes(w, i, end));
             l.words = l.words || r.rest != end - i;
-            for (int k = 0; k < r.numbers && l.numbers < columns; ++k)
-                l.values[l.numbers++] = k < listedvalues ? r.values[k] : 0;
+            for (int k = 0; k < std::min(r.numbers, listedvalues); ++k)
+                if (l.numbers + k < columns)
+                    l.values[l.numbers + k] = r.values[k];
+            l.numbers += r.numbers;
             // The blank the table writes, not the CR of a CR LF.
             l.trailingblank = has(w, end) && spaces.of[byteat(w, end)] == blank;
             i = skipspace(w, end, true);
@@ -1070,34 +1116,77 @@ bool withtotal(const shapeline& l)
     return std::fabs(total - l.values[totalcolumn]) <= 0.01 * std::max(1.0, std::fabs(total));
 }
 
+// The count of numbers on each of the lines, where it is the same on
+// every one and they hold no word; else -1.
+int samecount(const shapeline* lines, int count)
+{
+    for (int r = 1; r < count; ++r)
+        if (lines[r].words || lines[r].numbers != lines[0].numbers)
+            return -1;
+    return count > 0 && !lines[0].words ? lines[0].numbers : -1;
+}
+
+// Whether the first numbers of the lines go up by whole numbers, as keys
+// do: then a line of four numbers has its key, and lacks a grade.
+bool keysfirst(const shapeline* lines, int count)
+{
+    for (int r = 0; r < count; ++r) {
+        double key = lines[r].values[0];
+        if (key != std::floor(key) || (r > 0 && key <= lines[r - 1].values[0]))
+            return false;
+    }
+    return true;
+}
+
 // The shape of the whole file, judged before any line of it: the table
-// that gradetable saved, six lines of six numbers each followed by a blank
-// and the last line's key 0; or entries with their totals, on every line
-// but one at most.  Either is said once, and is all there is to say.
-// Out of line, as explain is: inlined, its lines would take room in a frame
-// that the rest of the explanation needs too, past 1 KiB.
+// that gradetable saved (six lines of six numbers each followed by a blank
+// and the last line's key 0), or showed (its markers first, the blanks
+// perhaps lost in the pasting); entries with their totals, on every line
+// but one at most; or five lines of the same count of numbers, not an
+// entry's, where the keys are missing or each line holds a number too
+// many.  Each is said once, and is all there is to say.  Out of line, as
+// explain is: inlined, its lines would take room in a frame that the rest
+// of the explanation needs too, past 1 KiB.
 [[gnu::noinline]] bool tellshape(std::FILE* file, const reading& pass, problems& found)
 {
-    // Both shapes start with a line of six numbers, as the pass saw it.
+    // Each shape starts with a line of other than an entry's count, as the
+    // pass saw it, or with markers, where nothing was read.
     int first = 0;
     while (first < pass.stored && pass.numbers[first].line == pass.numbers[0].line)
         ++first;
-    if (first != columns)
+    bool maybemarkers = pass.stored == 0 && pass.why == stop::word && pass.at.line == 1;
+    if (first == fields && !maybemarkers)
         return false;
     shapeline lines[rows + 1];
-    int count = firstlines(file, lines);
+    bool markers = false;
+    int count = firstlines(file, lines, markers);
     bool table = count == rows && lines[summaryrow].values[0] == 0;
     for (int r = 0; r < count && table; ++r)
-        table = !lines[r].words && lines[r].numbers == columns && lines[r].trailingblank;
+        table = !lines[r].words && lines[r].numbers == columns &&
+                (lines[r].trailingblank || markers);
     int totals = 0;
     for (int r = 0; r < std::min(count, entries); ++r)
         totals += withtotal(lines[r]) ? 1 : 0;
     bool withtotals = totals >= 2 && totals >= std::min(count, entries) - 1;
-    if (table)
-        found.push_back(aboutinput(message::owntable));
-    else if (withtotals)
-        found.push_back(aboutinput(message::totalsgiven));
-    return table || withtotals;
+    int each = count == entries && !markers ? samecount(lines, count) : -1;
+    problem p;
+    if (table && markers) {
+        p = aboutinput(message::ownscreen);
+    } else if (table) {
+        p = aboutinput(message::owntable);
+    } else if (withtotals) {
+        p = aboutinput(message::totalsgiven);
+    } else if (each == fields - 1 && !keysfirst(lines, count)) {
+        p = aboutinput(message::keysmissing);
+        p.count = each;
+    } else if (each > 0 && each != fields) {
+        p = aboutinput(message::eachline);
+        p.count = each;
+    } else {
+        return false;
+    }
+    found.push_back(p);
+    return true;
 }
 
 // What the file is as a whole, where that is all there is to say: a file

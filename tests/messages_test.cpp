@@ -175,9 +175,17 @@ const std::vector<messagecase> messagecases = {
     {"the table gradetable saves", made(message::owntable, [](problem&) {}),
      "input.txt: looks like the table gradetable saves (output.txt), not the grades: put the "
      "grades in it"},
+    {"the table as shown", made(message::ownscreen, [](problem&) {}),
+     "input.txt: looks like the table gradetable shows, its X markers first, not the grades: put "
+     "the grades in it"},
     {"a total on every line", made(message::totalsgiven, [](problem&) {}),
      "input.txt: every line holds 6 numbers, the last a total: delete it, since gradetable adds "
      "the totals"},
+    {"no keys on any line", counted(message::keysmissing, 0, 4),
+     "input.txt: every line holds 4 numbers, not 5: the keys are missing; start each line with "
+     "its key"},
+    {"the same count on every line", counted(message::eachline, 0, 6),
+     "input.txt: every line holds 6 numbers, not 5: a line is a key and four grades"},
     {"a line that shifts one entry", shifted(1, 0x10),
      "input.txt:2: this line holds 1 number, not 5, so the numbers of entry 5 come from other "
      "lines"},
@@ -194,8 +202,8 @@ const std::vector<messagecase> messagecases = {
      "input.txt:1:3: '1.2.3' is read as 2 numbers, 1.2 and 0.3: put a blank between them, or write "
      "one"},
     {"a heading line", word(message::headingline, 1, 1, "Nr"),
-     "input.txt:1:1: 'Nr' is not a number: line 1 looks like a title or column headings; delete "
-     "it"},
+     "input.txt:1:1: 'Nr' is not a number: this line looks like a title or column headings; "
+     "delete it"},
     {"numbers in quotes", word(message::quotedfields, 1, 1, R"("1","90")"),
      R"(input.txt:1:1: '"1","90"' is numbers in quotes, as CSV text has them: save as Text (Tab delimited))"},
     {"a grade left out", fixed(message::missinggrade, "\xe2\x80\x94", "", "0"),
