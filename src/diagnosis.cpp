@@ -1162,8 +1162,8 @@ bool keysfirst(const shapeline* lines, int count)
     int count = firstlines(file, lines, markers);
     bool table = count == rows && lines[summaryrow].values[0] == 0;
     for (int r = 0; r < count && table; ++r)
-        table = !lines[r].words && lines[r].numbers == columns &&
-                (lines[r].trailingblank || markers);
+        table =
+            !lines[r].words && lines[r].numbers == columns && (lines[r].trailingblank || markers);
     int totals = 0;
     for (int r = 0; r < std::min(count, entries); ++r)
         totals += withtotal(lines[r]) ? 1 : 0;

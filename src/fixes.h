@@ -21,7 +21,7 @@ std::string withblanks(std::string_view word);     // each special space a blank
 std::string withhalfwidth(std::string_view word);  // full-width digits and signs as typed in ASCII
 // Digits of other scripts as ASCII's, and the Arabic decimal separator a point.
 std::string withasciidigits(std::string_view word);
-std::string withminus(std::string_view word);      // each look-alike of a dash the '-' key
+std::string withminus(std::string_view word);              // each look-alike of a dash the '-' key
 std::string without(std::string_view word, message kind);  // look-alikes of that kind deleted
 // The characters that do not show deleted: those look-alikes, the control
 // characters, and a terminal's escape sequences whole (ESC [ 0 m).
