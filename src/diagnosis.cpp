@@ -84,6 +84,9 @@ struct wordfacts {
     // The words after it on its line, up to fields, where it may be a key
     // with a special space for a thousands separator.
     int wordsafter = -1;
+    // What follows it on its line is numbers alone, where it starts as a
+    // comment does.
+    bool numbersafter = false;
 };
 
 // The word's numbers as typed, before its rest.
@@ -151,6 +154,9 @@ bool semicolonsbetween(const wordfacts& f)
 // long.
 bool decimalcomma(const wordfacts& f)
 {
+    // A comma for the point before decimals alone: ,5 is 0.5.
+    if (f.read.numbers == 0 && f.word.size() >= 2 && f.word[0] == ',' && isdigitbyte(f.word[1]))
+        return works(f.word.substr(1)) && f.word.find_first_of(".eE") == std::string_view::npos;
     if (f.read.numbers != 1 || separator(f) != ',')
         return false;
     if (f.word.substr(0, f.read.rest).find_first_of(".eE") != std::string_view::npos)
@@ -225,11 +231,49 @@ bool quotepair(const wordfacts& f)
     return without(once, message::quoteword) != once;
 }
 
+// What a spreadsheet shows in a cell whose formula fails: Excel's error
+// values, and LibreOffice's (Err:502).
+bool sheeterror(const wordfacts& f)
+{
+    static const std::string_view errors[] = {"#DIV/0!", "#VALUE!", "#REF!",   "#NAME?", "#N/A",
+                                              "#NUM!",   "#NULL!",  "#SPILL!", "#CALC!"};
+    std::string_view w = f.word;
+    return w.substr(0, 4) == "Err:" ||
+           std::find(std::begin(errors), std::end(errors), w) != std::end(errors);
+}
+
+// What it shows in a column too narrow for the number: ####.  At a line's
+// start, as a heading of the kind some editors write, it is a comment.
+bool narrowcolumn(const wordfacts& f)
+{
+    std::string_view w = f.word;
+    return !f.firstonline && w.size() >= 2 && w.find_first_not_of('#') == std::string_view::npos;
+}
+
 // A line that starts as a comment or a formula does.
 bool comment(const wordfacts& f)
 {
     std::string_view w = f.word;
     return f.firstonline && (w[0] == '#' || w[0] == ';' || w[0] == '=' || w.substr(0, 2) == "//");
+}
+
+// The word starts as a comment does.
+bool commentsign(std::string_view word)
+{
+    return word[0] == '#' || word.substr(0, 2) == "//";
+}
+
+// A comment after the numbers of a line: # good, // late.  Where numbers
+// alone follow it, the sign may stand for one of them.
+bool commentafter(const wordfacts& f)
+{
+    return f.read.numbers == 0 && commentsign(f.word) && !f.numbersafter;
+}
+
+// A spreadsheet's formula typed in a number's place.
+bool formula(const wordfacts& f)
+{
+    return f.read.numbers == 0 && f.word[0] == '=' && f.word.size() > 1;
 }
 
 // In a key's place, digits in groups of three after a thousands separator.
@@ -336,7 +380,7 @@ std::string writekey(const wordfacts& f)
 }
 std::string writepoint(const wordfacts& f)
 {
-    return withpoint(f.word);
+    return f.word[0] == ',' ? "0" + withpoint(f.word) : withpoint(f.word);
 }
 std::string writefraction(const wordfacts& f)
 {
@@ -367,7 +411,11 @@ constexpr wordrule wordrules[] = {
     {quotepair, deletequotes, message::quotepair},
     {[](const wordfacts& f) { return lookslike(f, message::quoteword); }, deletequote,
      message::quoteword},
+    {sheeterror, nullptr, message::sheeterror},
+    {narrowcolumn, nullptr, message::narrowcolumn},
     {comment, nullptr, message::commentline},
+    {commentafter, nullptr, message::commentafter},
+    {formula, nullptr, message::formula},
     {[](const wordfacts& f) { return f.heading; }, nullptr, message::headingline},
     {quoted, nullptr, message::quotedfields},
     {commasbetween, nullptr, message::commas},
@@ -491,6 +539,10 @@ wordfacts wordat(window& w, std::size_t first, std::size_t last, bool firstonlin
     if (f.rest.size() == 1 && (f.rest[0] == ',' || f.rest[0] == ';')) {
         std::size_t next = skipspace(w, last, false);
         f.spaced = startsnumber(bytes(w, next, wordend(w, next)));
+    }
+    if (commentsign(f.word)) {
+        std::size_t i = last;
+        f.numbersafter = numbersafter(w, i);
     }
     // Counted only so far as to tell a key's line, so that a line of such
     // words is walked once for each.

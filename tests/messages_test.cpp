@@ -201,6 +201,11 @@ const std::vector<messagecase> messagecases = {
     {"numbers joined in one word", marked(message::joined, "1.2.3", "", 2),
      "input.txt:1:3: '1.2.3' is read as 2 numbers, 1.2 and 0.3: put a blank between them, or write "
      "one"},
+    {"a comment after the grades", word(message::commentafter, 1, 15, "#"),
+     "input.txt:1:15: '#' starts a comment: delete it and what follows it on the line"},
+    {"a formula", word(message::formula, 1, 3, "=B2+1"),
+     "input.txt:1:3: '=B2+1' is a formula, which a text file does not work out: write its "
+     "number"},
     {"a heading line", word(message::headingline, 1, 1, "Nr"),
      "input.txt:1:1: 'Nr' is not a number: this line looks like a title or column headings; "
      "delete it"},
@@ -241,6 +246,12 @@ const std::vector<messagecase> messagecases = {
             "90",
             "\xe2\x80\x9c", 0),
      "input.txt:1:3: '“90' is not a number: '“' is a curly quote; delete it"},
+    {"a spreadsheet's error", word(message::sheeterror, 1, 3, "#VALUE!"),
+     "input.txt:1:3: '#VALUE!' is a spreadsheet's error, not a number: mend its formula, then save "
+     "again"},
+    {"a column too narrow", word(message::narrowcolumn, 1, 3, "####"),
+     "input.txt:1:3: '####' is a column too narrow for its number: widen it in the sheet, then "
+     "save it again"},
     {"a comment line", word(message::commentline, 1, 1, "#"),
      "input.txt:1:1: '#' starts a comment or a formula, not a number: delete the line"},
     {"commas between numbers", word(message::commas, 1, 1, "1,90,80"),
