@@ -213,6 +213,23 @@ bool samefile(const fileid& a, const fileid& b)
     return a.known && b.known && a.device == b.device && a.index == b.index;
 }
 
+char32_t ansicharacter(unsigned char byte)
+{
+#ifdef _WIN32
+    CPINFO info;
+    if (GetCPInfo(CP_ACP, &info) == 0 || info.MaxCharSize != 1)
+        return 0;
+    char text = static_cast<char>(byte);
+    wchar_t unit = 0;
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &text, 1, &unit, 1) != 1)
+        return 0;
+    return unit;
+#else
+    (void)byte;
+    return 0;
+#endif
+}
+
 #ifdef _WIN32
 std::string utf8(const wchar_t* text)
 {

@@ -34,6 +34,11 @@ int filenumber(std::FILE* file);
 // there, whatever the C library.  Elsewhere every byte is.
 std::size_t textbytes(const unsigned char* data, std::size_t size);
 
+// The character a byte that is no UTF-8 stands for in the system's ANSI
+// code page, as Notepad shows text saved as ANSI: on Windows, where that
+// code page has a character a byte.  0 where there is none, and elsewhere.
+char32_t ansicharacter(unsigned char byte);
+
 // Where the markers, the table and the messages go: a descriptor written
 // directly, so that every byte is known to have gone out or not.  A full
 // non-blocking one is waited for; the first failure ends all writing to

@@ -90,8 +90,9 @@ const buildword buildwords[] = {
 };
 
 // Text from outside the program (a word of input.txt, an argument, the
-// folder's name) as a message shows it: printable UTF-8 as it is, anything
-// else as \xHH byte by byte, and the ASCII bytes in also too.  A text that
+// folder's name) as a message shows it: printable UTF-8 as it is, and on
+// Windows a byte of ANSI text as its code page shows it; anything else as
+// \xHH byte by byte, and the ASCII bytes in also too.  A text that
 // was cut short ends before a character it would split.
 std::string escaped(const std::string& text, bool cut, const char* also)
 {
@@ -105,8 +106,12 @@ std::string escaped(const std::string& text, bool cut, const char* also)
         bool shown = u.length != 0 && printable(u.code) &&
                      !(u.code < 0x80 && std::strchr(also, static_cast<int>(u.code)) != nullptr);
         std::size_t length = u.length != 0 ? u.length : 1;
+        // A byte of ANSI text, on Windows, as its code page shows it.
+        char32_t ansi = u.length == 0 ? ansicharacter(bytes[i]) : 0;
         if (shown) {
             out.append(text, i, length);
+        } else if (ansi >= 0x80 && printable(ansi)) {
+            out += encodeutf8(ansi);
         } else {
             for (std::size_t k = i; k < i + length; ++k) {
                 out += "\\x";
@@ -120,11 +125,13 @@ std::string escaped(const std::string& text, bool cut, const char* also)
 }
 
 // What was typed, as a sentence quotes it between its ' marks: at most
-// longestquote bytes, escaped, and "..." where it goes on.
+// longestquote bytes, escaped, and "..." where it goes on.  A quote or a
+// backslash in it shows as typed (1'001, C:\Users): the message ends the
+// quote where its own text goes on.
 std::string quotedtext(const std::string& typed, bool wascut)
 {
     bool cut = wascut || typed.size() > longestquote;
-    std::string shown = escaped(typed.substr(0, longestquote), cut, "'\\");
+    std::string shown = escaped(typed.substr(0, longestquote), cut, "");
     return cut ? shown + "..." : shown;
 }
 
@@ -255,7 +262,7 @@ const fact facts[] = {
     {"NAME", quotedname},
     {"TARGET", quotedtyped},
     {"KEY", quotedtyped},
-    {"MARK", [](const problem& p) { return escaped(p.mark, false, "'\\"); }},
+    {"MARK", [](const problem& p) { return escaped(p.mark, false, ""); }},
     {"LOOKS", looksname},
     {"SCRIPT",
      [](const problem& p) {

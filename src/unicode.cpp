@@ -88,6 +88,22 @@ utf8char decodeutf8(const unsigned char* p, std::size_t left)
     return {length, code, false};
 }
 
+std::string encodeutf8(char32_t code)
+{
+    std::string bytes;
+    if (code < 0x80) {
+        bytes += static_cast<char>(code);
+        return bytes;
+    }
+    std::size_t length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    static const unsigned char lead[] = {0, 0, 0xc0, 0xe0, 0xf0};
+    bytes.resize(length);
+    for (std::size_t i = length - 1; i > 0; --i, code >>= 6)
+        bytes[i] = static_cast<char>(0x80 | (code & 0x3f));
+    bytes[0] = static_cast<char>(lead[length] | code);
+    return bytes;
+}
+
 character firstcharacter(std::string_view text)
 {
     if (text.empty())

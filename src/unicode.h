@@ -19,6 +19,7 @@ struct utf8char {
 };
 
 utf8char decodeutf8(const unsigned char* p, std::size_t left);
+std::string encodeutf8(char32_t code);  // a code point's UTF-8 bytes
 
 // The character a text starts with: its UTF-8 bytes (or the one byte that
 // is none) and its code.

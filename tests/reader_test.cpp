@@ -30,6 +30,19 @@ const cells examplecells = {{1, 90, 80, 70, 60},
                             {5, 95, 85, 75, 65}};
 const double largest = std::numeric_limits<double>::max();
 
+// A message that quotes bytes that are no UTF-8: as \xHH, or on Windows
+// as its ANSI code page shows them, as Notepad does: Windows-1252 here, as
+// under Wine and on Western systems.
+const char* ansi(const char* escaped, const char* shown)
+{
+#ifdef _WIN32
+    return shown;
+#else
+    (void)shown;
+    return escaped;
+#endif
+}
+
 // The first `kept` rows of the example, then `after`.
 cells examplewith(std::size_t kept, const cells& after)
 {
@@ -169,7 +182,9 @@ const std::vector<readcase> readcases = {
      1,
      {},
      {{message::wordforkey, 1, 1,
-       R"(input.txt:1:1: '\xef\xbb' is not a number: a key is a number, such as a student number, not a name)"},
+       ansi(
+           R"(input.txt:1:1: '\xef\xbb' is not a number: a key is a number, such as a student number, not a name)",
+           R"(input.txt:1:1: 'ï»' is not a number: a key is a number, such as a student number, not a name)")},
       {message::nothingread, 0, 0}}},
     {"empty file", "", 0, {}, {{message::noentries, 0, 0}}},
     {"white space only", " \n\t\n", 1, {}, {{message::noentries, 0, 0}}},
@@ -288,12 +303,12 @@ const std::vector<readcase> readcases = {
      {{message::notanumberafter, 1, 3,
        "input.txt:1:3: '85€' is not a number: delete the '€' after 85"},
       {message::stopped, 1, 5}}},
-    {"a quote after a number is escaped where it is named",
+    {"a quote after a number shows as typed",
      "1 85' 80\n",
      1,
      {{1, 85}},
      {{message::notanumberafter, 1, 3,
-       R"(input.txt:1:3: '85\x27' is not a number: delete the '\x27' after 85)"},
+       R"(input.txt:1:3: '85'' is not a number: delete the ''' after 85)"},
       {message::stopped, 1, 5}}},
     {"letter grades",
      "1 A B+ C A\n",
@@ -436,7 +451,9 @@ const std::vector<readcase> readcases = {
      1,
      {{7}},
      {{message::notanumber, 2, 1,
-       R"(input.txt:2:1: '\x01\xff\x27\x5cabcdefghijklmnopqrst...' is not a number: a key or a grade is a number, such as 85 or 85.5)"},
+       ansi(
+           R"(input.txt:2:1: '\x01\xff'\abcdefghijklmnopqrst...' is not a number: a key or a grade is a number, such as 85 or 85.5)",
+           R"(input.txt:2:1: '\x01ÿ'\abcdefghijklmnopqrst...' is not a number: a key or a grade is a number, such as 85 or 85.5)")},
       {message::stopped, 2, 1}}},
     {"printable utf-8 shows as it is",
      "1 M\xc3\xbcller",
@@ -451,7 +468,9 @@ const std::vector<readcase> readcases = {
      1,
      {},
      {{message::wordforkey, 1, 1,
-       R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)"},
+       ansi(
+           R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)",
+           R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbfÃâ€\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)")},
       {message::nothingread, 0, 0}}},
     {"more invisible characters and bytes that are no utf-8",
      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
@@ -459,7 +478,9 @@ const std::vector<readcase> readcases = {
      1,
      {},
      {{message::notanumber, 1, 1,
-       R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: a key or a grade is a number, such as 85 or 85.5)"},
+       ansi(
+           R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: a key or a grade is a number, such as 85 or 85.5)",
+           R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8fÀ¯í\xa0€ô\x90€€' is not a number: a key or a grade is a number, such as 85 or 85.5)")},
       {message::nothingread, 0, 0}}},
     {"the characters just outside the escaped ranges show as they are",
      // U+00A1, U+2010, U+2027, U+2030, U+2065, U+2070
@@ -533,7 +554,9 @@ const std::vector<readcase> readcases = {
      1,
      {{1}},
      {{message::wordforgrade, 1, 3,
-       R"(input.txt:1:3: '\xc3xaaaaaaaaaaaaaaaaaaaaaa...' is not a number: a grade is a number of points, not a letter)"},
+       ansi(
+           R"(input.txt:1:3: '\xc3xaaaaaaaaaaaaaaaaaaaaaa...' is not a number: a grade is a number of points, not a letter)",
+           R"(input.txt:1:3: 'Ãxaaaaaaaaaaaaaaaaaaaaaa...' is not a number: a grade is a number of points, not a letter)")},
       {message::stopped, 1, 3}}},
     {"the last characters of the escaped ranges show as escapes",
      "\xc2\x9f\xe2\x81\xa9",  // U+009F, U+2069
@@ -566,7 +589,9 @@ const std::vector<readcase> readcases = {
      1,
      {{1}},
      {{message::wordforgrade, 1, 3,
-       R"(input.txt:1:3: 'a\xe2\x82' is not a number: a grade is a number of points, not a letter)"},
+       ansi(
+           R"(input.txt:1:3: 'a\xe2\x82' is not a number: a grade is a number of points, not a letter)",
+           R"(input.txt:1:3: 'aâ‚' is not a number: a grade is a number of points, not a letter)")},
       {message::stopped, 1, 3}}},
     {"number too large",
      "1 2 1e400 4 5",
@@ -1174,7 +1199,9 @@ const std::vector<readcase> readcases = {
      2,
      {{1, 90, 80, 70, 60}, {2}},
      {{message::dashword, 2, 3,
-       R"(input.txt:2:3: '\x965' is not a number: '\x96' is an en dash; type the '-' key instead)"},
+       ansi(
+           R"(input.txt:2:3: '\x965' is not a number: '\x96' is an en dash; type the '-' key instead)",
+           R"(input.txt:2:3: '–5' is not a number: '–' is an en dash; type the '-' key instead)")},
       {message::stopped, 2, 3}}},
     {"a no-break space saved as ansi",
      "1 90\xa0"
@@ -1681,7 +1708,8 @@ const std::vector<readcase> readcases = {
     askey("a key with a thousands comma", "1,001", {{1}}, message::thousandskey,
           "input.txt:1:1: '1,001' is a key written with a thousands separator: write 1001", 2),
     askey("a key with two groups of thousands", "12,345", {{12}}, message::thousandskey, "", 3),
-    askey("a key with an apostrophe for thousands", "1'001", {{1}}, message::thousandskey, "", 2),
+    askey("a key with an apostrophe for thousands", "1'001", {{1}}, message::thousandskey,
+          "input.txt:1:1: '1'001' is a key written with a thousands separator: write 1001", 2),
     askey(
         "a key with a no-break space for thousands",
         "20\xc2\xa0"
@@ -1719,9 +1747,11 @@ const std::vector<readcase> readcases = {
     // Fractions.
     asgrade("a fraction's sign after a grade", "85\xc2\xbd", {{1, 85}}, message::fractionsign,
             "input.txt:1:3: '85½' is not a number: '½' is a fraction's sign; write 85.5", 5),
-    asgrade("a fraction's sign saved as ansi", "85\xbc", {{1, 85}}, message::fractionsign,
-            R"(input.txt:1:3: '85\xbc' is not a number: '\xbc' is a fraction's sign; write 85.25)",
-            5),
+    asgrade(
+        "a fraction's sign saved as ansi", "85\xbc", {{1, 85}}, message::fractionsign,
+        ansi(R"(input.txt:1:3: '85\xbc' is not a number: '\xbc' is a fraction's sign; write 85.25)",
+             R"(input.txt:1:3: '85¼' is not a number: '¼' is a fraction's sign; write 85.25)"),
+        5),
     asgrade("a fraction's sign after a point is text stuck to it", "85.5\xc2\xbd", {{1, 85.5}},
             message::notanumberafter, "", 7),
     asgrade("points out of a total", "17/20", {{1, 17}}, message::pointsoutof,

@@ -72,7 +72,7 @@ std::regex pattern(const std::string& listed)
         {"N", "[0-9]+"},
         {"COUNTED", "[0-9]+ numbers?"},
         {"E", "[0-9]+"},
-        {"MARK", "[^']+"},
+        {"MARK", ".+"},
         {"LOOKS", "an? [a-z -]+"},
         {"ENTRIES", "(entry [0-9]+|entries [0-9]+( to [0-9]+|(, [0-9]+)* and [0-9]+))"},
         {"NUMBERS", "[^ ,?]+(, [^ ,]+)*( and [^ ,]+( more)?)?"},
