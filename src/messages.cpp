@@ -93,12 +93,16 @@ const buildword buildwords[] = {
 // folder's name) as a message shows it: printable UTF-8 as it is, and on
 // Windows a byte of ANSI text as its code page shows it; anything else as
 // \xHH byte by byte, and the ASCII bytes in also too.  A text that
-// was cut short ends before a character it would split.
-std::string escaped(const std::string& text, bool cut, const char* also)
+// was cut short ends before a character it would split.  It takes at most
+// so many columns, a character one and an escaped byte four; more says
+// whether it stopped short of them.
+std::string escaped(const std::string& text, bool cut, const char* also,
+                    std::size_t columns = std::string::npos, bool* more = nullptr)
 {
     static const char hex[] = "0123456789abcdef";
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::string out;
+    std::size_t used = 0;
     for (std::size_t i = 0; i < text.size();) {
         utf8char u = decodeutf8(bytes + i, text.size() - i);
         if (u.cut && cut)
@@ -108,9 +112,17 @@ std::string escaped(const std::string& text, bool cut, const char* also)
         std::size_t length = u.length != 0 ? u.length : 1;
         // A byte of ANSI text, on Windows, as its code page shows it.
         char32_t ansi = u.length == 0 ? ansicharacter(bytes[i]) : 0;
+        bool ansishown = ansi >= 0x80 && printable(ansi);
+        std::size_t width = shown || ansishown ? 1 : 4 * length;
+        if (columns != std::string::npos && used + width > columns) {
+            if (more != nullptr)
+                *more = true;
+            break;
+        }
+        used += width;
         if (shown) {
             out.append(text, i, length);
-        } else if (ansi >= 0x80 && printable(ansi)) {
+        } else if (ansishown) {
             out += encodeutf8(ansi);
         } else {
             for (std::size_t k = i; k < i + length; ++k) {
@@ -125,14 +137,15 @@ std::string escaped(const std::string& text, bool cut, const char* also)
 }
 
 // What was typed, as a sentence quotes it between its ' marks: at most
-// longestquote bytes, escaped, and "..." where it goes on.  A quote or a
-// backslash in it shows as typed (1'001, C:\Users): the message ends the
-// quote where its own text goes on.
+// longestquote bytes, escaped, in as many columns, and "..." where it goes
+// on.  A quote or a backslash in it shows as typed (1'001, C:\Users): the
+// message ends the quote where its own text goes on.
 std::string quotedtext(const std::string& typed, bool wascut)
 {
     bool cut = wascut || typed.size() > longestquote;
-    std::string shown = escaped(typed.substr(0, longestquote), cut, "");
-    return cut ? shown + "..." : shown;
+    bool more = false;
+    std::string shown = escaped(typed.substr(0, longestquote), cut, "", longestquote, &more);
+    return cut || more ? shown + "..." : shown;
 }
 
 std::string quotedtyped(const problem& p)

@@ -228,28 +228,37 @@ bool inputisfolder()
     return stat(inputname, &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR;
 }
 
-problem openproblem(int error)
+// Why input.txt could not be opened, and in a line of its own, what the
+// folder suggests doing: the name likely meant, or where to run.
+void openproblem(int error, problems& found)
 {
     problem p = aboutinput(message::cannotopen);
     p.error = error;
     if (error != ENOENT && inputisfolder()) {
         p.kind = message::inputisfolder;
-        return p;
+        found.push_back(p);
+        return;
     }
     p.typed = error == ENOENT ? linktarget(inputname) : "";
     if (!p.typed.empty()) {
         p.kind = message::inputdanglinglink;
-        return p;
+        found.push_back(p);
+        return;
     }
     p.folder = workingfolder();
+    if (!p.folder.empty())
+        p.kind = message::cannotopenin;
+    found.push_back(p);
     if (p.folder.empty())
-        return p;
+        return;
     candidate likely = error == ENOENT ? nearname() : candidate{};
-    p.typed = likely.name;
-    p.kind = likely.kind;
-    if (likely.rank == 0 && inprogramfolder())
-        p.kind = message::cannotopeninprogramfolder;
-    return p;
+    if (likely.rank != 0) {
+        problem advice = aboutinput(likely.kind);
+        advice.typed = likely.name;
+        found.push_back(advice);
+    } else if (inprogramfolder()) {
+        found.push_back(aboutinput(message::inprogramfolder));
+    }
 }
 
 }  // namespace
@@ -262,7 +271,8 @@ void notread(const problem& cause, problems& found)
 
 void cannotopen(int error, problems& found)
 {
-    notread(openproblem(error), found);
+    openproblem(error, found);
+    found.push_back(aboutinput(message::nothingread));
 }
 
 problem argumentnote(const char* arg)

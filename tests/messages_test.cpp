@@ -114,14 +114,8 @@ const std::vector<messagecase> messagecases = {
               p.folder = "/home/anna/grades";
           }),
      "input.txt: cannot open: No such file or directory (in /home/anna/grades)"},
-    {"cannot open, in the program's own folder",
-     made(message::cannotopeninprogramfolder,
-          [](problem& p) {
-              p.error = ENOENT;
-              p.folder = "/g";
-          }),
-     "input.txt: cannot open: No such file or directory (in /g): run gradetable.exe in the folder "
-     "of input.txt, not in its own"},
+    {"the program's own folder", made(message::inprogramfolder, [](problem&) {}),
+     "input.txt: run gradetable.exe in the folder of input.txt, not in its own"},
     {"cannot open, in no folder", made(message::cannotopen, [](problem& p) { p.error = EACCES; }),
      "input.txt: cannot open: Permission denied"},
     {"input.txt a dangling link",
@@ -133,20 +127,15 @@ const std::vector<messagecase> messagecases = {
      "input.txt: cannot open: No such file or directory (a symbolic link to 'grades/input.txt', "
      "which does not exist)"},
     {"a near name", nearin(message::nearname, "Input.txt"),
-     "input.txt: cannot open: No such file or directory (in /g); the folder holds 'Input.txt': "
-     "rename it to input.txt"},
+     "input.txt: the folder holds 'Input.txt': rename it to input.txt"},
     {"a near name typed with the extension", nearin(message::nearnametyped, "input.txt.txt"),
-     "input.txt: cannot open: No such file or directory (in /g); rename 'input.txt.txt' to "
-     "input.txt (Windows hides the .txt at its end)"},
+     "input.txt: rename 'input.txt.txt' to input.txt (Windows hides the .txt at its end)"},
     {"a near name of csv text", nearin(message::nearcsv, "input.csv"),
-     "input.txt: cannot open: No such file or directory (in /g); save 'input.csv' as text "
-     "separated by tabs or blanks, named input.txt"},
+     "input.txt: save 'input.csv' as text separated by tabs or blanks, named input.txt"},
     {"a near name of a spreadsheet", nearin(message::nearsheet, "input.xlsx"),
-     "input.txt: cannot open: No such file or directory (in /g); save the sheet 'input.xlsx' as "
-     "Text (Tab delimited), named input.txt"},
+     "input.txt: save the sheet 'input.xlsx' as Text (Tab delimited), named input.txt"},
     {"input.txt one folder down", nearin(message::insubfolder, "grades"),
-     "input.txt: cannot open: No such file or directory (in /g); the folder 'grades' in it holds "
-     "input.txt: run gradetable there"},
+     "input.txt: the folder 'grades' in it holds input.txt: run gradetable there"},
     {"input.txt a folder", made(message::inputisfolder, [](problem& p) { p.error = EISDIR; }),
      "input.txt: is a folder, not a file: rename or remove it, and save the grades as input.txt"},
     {"a read error", made(message::readfailed, [](problem& p) { p.error = EIO; }),
@@ -199,7 +188,7 @@ const std::vector<messagecase> messagecases = {
      "input.txt:2: this line holds 3 numbers, not 5, so the numbers of entries 1, 2, 4 and 5 come "
      "from other lines"},
     {"numbers joined in one word", marked(message::joined, "1.2.3", "", 2),
-     "input.txt:1:3: '1.2.3' is read as 2 numbers, 1.2 and 0.3: put a blank between them, or write "
+     "input.txt:1:3: '1.2.3' is 2 numbers, 1.2 and 0.3: put blanks between them, or write "
      "one"},
     {"a comment after the grades", word(message::commentafter, 1, 15, "#"),
      "input.txt:1:15: '#' starts a comment: delete it and what follows it on the line"},
@@ -210,7 +199,7 @@ const std::vector<messagecase> messagecases = {
      "input.txt:1:1: 'Nr' is not a number: this line looks like a title or column headings; "
      "delete it"},
     {"numbers in quotes", word(message::quotedfields, 1, 1, R"("1","90")"),
-     R"(input.txt:1:1: '"1","90"' is numbers in quotes, as CSV text has them: save as Text (Tab delimited))"},
+     R"(input.txt:1:1: '"1","90"' is CSV text, numbers in quotes: save as Text (Tab delimited))"},
     {"a grade left out", fixed(message::missinggrade, "\xe2\x80\x94", "", "0"),
      "input.txt:1:3: '—' leaves the grade out: write a number, 0 where the student has none"},
     {"a special space that starts a word",
@@ -218,7 +207,7 @@ const std::vector<messagecase> messagecases = {
             "\xc2\xa0"
             "90",
             "\xc2\xa0", 0),
-     R"(input.txt:1:3: '\xc2\xa090' is not a number: '\xc2\xa0' is a no-break space; type an ordinary space)"},
+     R"(input.txt:1:3: '\xc2\xa090' is not a number: it starts with a no-break space; type an ordinary space)"},
     {"a full-width character", marked(message::fullwidthword, "\xef\xbc\x91", "\xef\xbc\x91", 0),
      "input.txt:1:3: '１' is not a number: '１' is full width; type digits and signs in half "
      "width"},
@@ -234,7 +223,7 @@ const std::vector<messagecase> messagecases = {
      "key instead"},
     {"a character that does not show",
      marked(message::hiddenword, "80\xe2\x80\x8b", "\xe2\x80\x8b", 1),
-     R"(input.txt:1:3: '80\xe2\x80\x8b' is not a number: '\xe2\x80\x8b' is a zero-width space, which does not show; delete it)"},
+     R"(input.txt:1:3: '80\xe2\x80\x8b' holds a zero-width space, which does not show; delete it)"},
     {"curly quotes around a number",
      word(message::quotepair, 1, 3,
           "\xe2\x80\x9c"
@@ -280,7 +269,7 @@ const std::vector<messagecase> messagecases = {
             "1\xc2\xa0"
             "90",
             "\xc2\xa0", 1),
-     R"(input.txt:1:3: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a no-break space; type an ordinary space)"},
+     R"(input.txt:1:3: '1\xc2\xa090' is not a number: a no-break space follows 1; type an ordinary space)"},
     {"an exponent with no digits", word(message::emptyexponent, 1, 3, "90e"),
      "input.txt:1:3: '90e' is not a number: an 'e' starts a power of ten, as in 9e1, and none "
      "follows"},
@@ -362,8 +351,7 @@ const std::vector<messagecase> messagecases = {
               p.typed = "20231234";
               p.value = 20231234;
           }),
-     "input.txt:3:1: note: the key '20231234' shows as 2.02312e+07: the table shows six "
-     "significant digits"},
+     "input.txt:3:1: note: the key '20231234' shows as 2.02312e+07, rounded to six digits"},
     {"reading stopped at a word", placedat(message::stopped, 2, 5),
      "input.txt:2:5: reading stopped here, so every number from here on counts as 0"},
     {"reading stopped after a number too large", placedat(message::stoppedafter, 1, 5),
@@ -477,8 +465,8 @@ const std::vector<messagecase> messagecases = {
               p.folder = "/f";
               p.typed = std::string(25, ' ') + "input.txt ";
           }),
-     "input.txt: cannot open: No such file or directory (in /f); the folder holds '" +
-         repeated("\\x20", 25) + "input.txt\\x20': rename it to input.txt"},
+     "input.txt: the folder holds '" + repeated("\\x20", 25) +
+         "input.txt\\x20': rename it to input.txt"},
     {"out of memory is the sentence as it stands", made(message::outofmemory, [](problem&) {}),
      catalogued(message::outofmemory)},
 };
@@ -575,12 +563,14 @@ std::string hexbytes(const std::string& text)
 }
 
 // The code points go in batches: as many as a quote shows whole (24
-// bytes) in a word and an argument, some thousands in the folder's name.
+// bytes, in 24 columns, an escaped byte four) in a word and an argument,
+// some thousands in the folder's name.
 struct batch {
-    std::size_t most;  // bytes
+    std::size_t most;  // bytes, and columns
     std::string text;
     std::string shown;
     char32_t first = 0;
+    std::size_t columns = 0;
 };
 
 // Each path's problem, with the batch in its field; what stands around the
@@ -602,6 +592,7 @@ void expectshown(batch& b, std::vector<textpath>& paths)
     }
     b.text.clear();
     b.shown.clear();
+    b.columns = 0;
 }
 
 TEST(escaping, everyCodePointOnEveryPath)
@@ -626,7 +617,9 @@ TEST(escaping, everyCodePointOnEveryPath)
             ++next;
         bool escaped = next < hidden.size() && code >= hidden[next].first;
         std::string text = utf8of(code);
-        if (quoted.text.size() + text.size() > quoted.most)
+        std::size_t columns = escaped ? 4 * text.size() : 1;
+        if (quoted.text.size() + text.size() > quoted.most ||
+            quoted.columns + columns > quoted.most)
             expectshown(quoted, quotes);
         if (named.text.size() + text.size() > named.most)
             expectshown(named, folders);
@@ -635,6 +628,7 @@ TEST(escaping, everyCodePointOnEveryPath)
                 b->first = code;
             b->text += text;
             b->shown += escaped ? hexbytes(text) : text;
+            b->columns += columns;
         }
     }
     expectshown(quoted, quotes);

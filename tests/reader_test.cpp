@@ -360,7 +360,7 @@ const std::vector<readcase> readcases = {
      6,
      examplecells,
      {{message::surplustext, 6, 1,
-       R"(input.txt:6:1: '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00...' follows the fifth entry; everything after it is ignored)"}}},
+       R"(input.txt:6:1: '\x00\x00\x00\x00\x00\x00...' follows the fifth entry; everything after it is ignored)"}}},
     {"number too large after the fifth entry is a number",
      example + "1e999\n",
      6,
@@ -411,7 +411,7 @@ const std::vector<readcase> readcases = {
      1,
      {{1.2, 0.3, 4}},
      {{message::joined, 1, 1,
-       "input.txt:1:1: '1.2.3' is read as 2 numbers, 1.2 and 0.3: put a blank between them, or "
+       "input.txt:1:1: '1.2.3' is 2 numbers, 1.2 and 0.3: put blanks between them, or "
        "write one"},
       {message::endsinsideentry, 1, 8},
       {message::fewentries, 0, 0}}},
@@ -452,8 +452,8 @@ const std::vector<readcase> readcases = {
      {{7}},
      {{message::notanumber, 2, 1,
        ansi(
-           R"(input.txt:2:1: '\x01\xff'\abcdefghijklmnopqrst...' is not a number: a key or a grade is a number, such as 85 or 85.5)",
-           R"(input.txt:2:1: '\x01ÿ'\abcdefghijklmnopqrst...' is not a number: a key or a grade is a number, such as 85 or 85.5)")},
+           R"(input.txt:2:1: '\x01\xff'\abcdefghijklmn...' is not a number: a key or a grade is a number, such as 85 or 85.5)",
+           R"(input.txt:2:1: '\x01ÿ'\abcdefghijklmnopq...' is not a number: a key or a grade is a number, such as 85 or 85.5)")},
       {message::stopped, 2, 1}}},
     {"printable utf-8 shows as it is",
      "1 M\xc3\xbcller",
@@ -462,25 +462,40 @@ const std::vector<readcase> readcases = {
      {{message::wordforgrade, 1, 3,
        R"(input.txt:1:3: 'Müller' is not a number: a grade is a number of points, not a letter)"},
       {message::stopped, 1, 3}}},
+    // Each word whole in a quote's 24 columns, an escaped byte four.
     {"controls, invisible characters and invalid utf-8 show as escapes",
      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
-     "x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f",
+     "x\x1b[2J\xc2\x85\n\xe2\x80\xae\xe2\x80\x8b\n\xef\xbb\xbf\xc3\n\xe2\x80\xe2\x80\xa8\x7f\n",
      1,
      {},
      {{message::wordforkey, 1, 1,
+       R"(input.txt:1:1: 'x\x1b[2J\xc2\x85' is not a number: a key is a number, such as a student number, not a name)"},
+      {message::hiddenword, 2, 1,
+       R"(input.txt:2:1: '\xe2\x80\xae\xe2\x80\x8b' holds a direction mark, which does not show; delete it)"},
+      {message::notanumber, 3, 1,
        ansi(
-           R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbf\xc3\xe2\x80\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)",
-           R"(input.txt:1:1: 'x\x1b[2J\xc2\x85\xe2\x80\xae\xe2\x80\x8b\xef\xbb\xbfÃâ€\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)")},
+           R"(input.txt:3:1: '\xef\xbb\xbf\xc3' is not a number: a key or a grade is a number, such as 85 or 85.5)",
+           R"(input.txt:3:1: '\xef\xbb\xbfÃ' is not a number: a key or a grade is a number, such as 85 or 85.5)")},
+      {message::wordforkey, 4, 1,
+       ansi(
+           R"(input.txt:4:1: '\xe2\x80\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)",
+           R"(input.txt:4:1: 'â€\xe2\x80\xa8\x7f' is not a number: a key is a number, such as a student number, not a name)")},
       {message::nothingread, 0, 0}}},
     {"more invisible characters and bytes that are no utf-8",
      // NOLINTNEXTLINE(misc-misleading-bidirectional): the reader must escape them
-     "\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
+     "\xe2\x81\xa6\xe2\x80\x8f\n\xc0\xaf\xed\xa0\x80\n\xf4\x90\x80\x80\n",
      1,
      {},
-     {{message::notanumber, 1, 1,
+     {{message::hiddenword, 1, 1,
+       R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f' holds a direction mark, which does not show; delete it)"},
+      {message::wordforkey, 2, 1,
        ansi(
-           R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80' is not a number: a key or a grade is a number, such as 85 or 85.5)",
-           R"(input.txt:1:1: '\xe2\x81\xa6\xe2\x80\x8fÀ¯í\xa0€ô\x90€€' is not a number: a key or a grade is a number, such as 85 or 85.5)")},
+           R"(input.txt:2:1: '\xc0\xaf\xed\xa0\x80' is not a number: a key is a number, such as a student number, not a name)",
+           R"(input.txt:2:1: 'À¯í\xa0€' is not a number: a key is a number, such as a student number, not a name)")},
+      {message::wordforkey, 3, 1,
+       ansi(
+           R"(input.txt:3:1: '\xf4\x90\x80\x80' is not a number: a key is a number, such as a student number, not a name)",
+           R"(input.txt:3:1: 'ô\x90€€' is not a number: a key is a number, such as a student number, not a name)")},
       {message::nothingread, 0, 0}}},
     {"the characters just outside the escaped ranges show as they are",
      // U+00A1, U+2010, U+2027, U+2030, U+2065, U+2070
@@ -500,7 +515,7 @@ const std::vector<readcase> readcases = {
      1,
      {{1}},
      {{message::spaceafter, 1, 1,
-       R"(input.txt:1:1: '1\xc2\xa090' is not a number: '\xc2\xa0' after 1 is a no-break space; type an ordinary space)"},
+       R"(input.txt:1:1: '1\xc2\xa090' is not a number: a no-break space follows 1; type an ordinary space)"},
       {message::stopped, 1, 2}}},
     {"a narrow no-break space after two numbers read from one word",
      "1 2.5.5\xe2\x80\xaf"
@@ -516,7 +531,7 @@ const std::vector<readcase> readcases = {
      1,
      {{1}},
      {{message::spaceword, 1, 3,
-       R"(input.txt:1:3: '\xe3\x80\x8090' is not a number: '\xe3\x80\x80' is a special space; type an ordinary space)"},
+       R"(input.txt:1:3: '\xe3\x80\x8090' is not a number: it starts with a special space; type an ordinary space)"},
       {message::stopped, 1, 3}}},
     {"full-width digits",
      "\xef\xbc\x91 \xef\xbc\x99\xef\xbc\x90\n",
@@ -555,7 +570,7 @@ const std::vector<readcase> readcases = {
      {{1}},
      {{message::wordforgrade, 1, 3,
        ansi(
-           R"(input.txt:1:3: '\xc3xaaaaaaaaaaaaaaaaaaaaaa...' is not a number: a grade is a number of points, not a letter)",
+           R"(input.txt:1:3: '\xc3xaaaaaaaaaaaaaaaaaaa...' is not a number: a grade is a number of points, not a letter)",
            R"(input.txt:1:3: 'Ãxaaaaaaaaaaaaaaaaaaaaaa...' is not a number: a grade is a number of points, not a letter)")},
       {message::stopped, 1, 3}}},
     {"the last characters of the escaped ranges show as escapes",
@@ -847,7 +862,7 @@ const std::vector<readcase> readcases = {
       {20231235, 70, 60, 50, 40},
       {5, 95, 85, 75, 65}},
      {{message::keynote, 3, 1,
-       R"(input.txt:3:1: note: the key '20231234' shows as 2.02312e+07: the table shows six significant digits)"}},
+       "input.txt:3:1: note: the key '20231234' shows as 2.02312e+07, rounded to six digits"}},
      cleanrun},
     {"a key with a seventh significant digit in its fraction",
      "1.0000001" + example.substr(1),
@@ -858,7 +873,7 @@ const std::vector<readcase> readcases = {
                      {4, 70, 60, 50, 40},
                      {5, 95, 85, 75, 65}}),
      {{message::keynote, 1, 1,
-       R"(input.txt:1:1: note: the key '1.0000001' shows as 1: the table shows six significant digits)"}},
+       "input.txt:1:1: note: the key '1.0000001' shows as 1, rounded to six digits"}},
      cleanrun},
     {"keys of six digits and leading zeros show whole",
      "123456 1 1 1 1\n0042 1 1 1 1\n-999999 1 1 1 1\n0.00012345 1 1 1 1\n1e300 1 1 1 1\n",
@@ -874,9 +889,7 @@ const std::vector<readcase> readcases = {
      6,
      {{1, 1234567, 1, 1, 1}, {2, 1, 1, 1, 1}, {3, 1, 1, 1, 1}, {4, 1, 1, 1, 1}, {5, 1, 1, 1, 1}},
      {{message::gradenote, 1, 3,
-       "input.txt:1:3: note: the grade '1234567' shows as 1.23457e+06: the table shows six "
-       "significant "
-       "digits"}},
+       "input.txt:1:3: note: the grade '1234567' shows as 1.23457e+06, rounded to six digits"}},
      cleanrun},
     {"a grade of a million shows whole",
      "1 1000000 1 1 1\n2 1 1 1 1\n3 1 1 1 1\n4 1 1 1 1\n5 1 1 1 1\n",
@@ -941,7 +954,7 @@ const std::vector<readcase> readcases = {
      1,
      {{1}},
      {{message::hiddenword, 1, 1,
-       R"(input.txt:1:1: '1\x00' is not a number: '\x00' is a control character, which does not show; delete it)"},
+       R"(input.txt:1:1: '1\x00' holds a control character, which does not show; delete it)"},
       {message::stopped, 1, 2}}},
     {"utf-16 little-endian",
      "\xff\xfe" + utf16("1 2", true),
@@ -1124,14 +1137,14 @@ const std::vector<readcase> readcases = {
       {4, 70, 60, 50, 40},
       {5, 95, 85, 75, -65}},
      {{message::joined, 5, 9,
-       "input.txt:5:9: '75-65' is read as 2 numbers, 75 and -65: put a blank between them, or "
+       "input.txt:5:9: '75-65' is 2 numbers, 75 and -65: put blanks between them, or "
        "write one"}}},
     {"student numbers with a dash as keys",
      "21-0042 90 80 70 60\n21-0043 85 75 65 55\n",
      3,
      {{21, -42, 90, 80, 70}, {60, 21, -43, 85, 75}, {65, 55}},
      {{message::joined, 1, 1,
-       "input.txt:1:1: '21-0042' is read as 2 numbers, 21 and -42: put a blank between them, or "
+       "input.txt:1:1: '21-0042' is 2 numbers, 21 and -42: put blanks between them, or "
        "write one"},
       {message::joined, 2, 1},
       {message::endsinsideentry, 2, 20},
@@ -1209,7 +1222,7 @@ const std::vector<readcase> readcases = {
      1,
      {{1, 90}},
      {{message::spaceafter, 1, 3,
-       R"(input.txt:1:3: '90\xa080' is not a number: '\xa0' after 90 is a no-break space; type an ordinary space)"},
+       R"(input.txt:1:3: '90\xa080' is not a number: a no-break space follows 90; type an ordinary space)"},
       {message::stopped, 1, 5}}},
     {"a zero-width space after a number",
      "1 90 80\xe2\x80\x8b 70 60\n",
@@ -1227,7 +1240,7 @@ const std::vector<readcase> readcases = {
      2,
      {{1, 90, 80, 70, 60}},
      {{message::hiddenword, 2, 1,
-       R"(input.txt:2:1: '\xef\xbb\xbf2' is not a number: '\xef\xbb\xbf' is a byte order mark, which does not show; delete it)"},
+       R"(input.txt:2:1: '\xef\xbb\xbf2' holds a byte order mark, which does not show; delete it)"},
       {message::stopped, 2, 1}}},
     {"curly quotes around a number",
      "1 \xe2\x80\x9c"
@@ -1634,7 +1647,7 @@ const std::vector<readcase> readcases = {
      1,
      {{1, 2, 3}},
      {{message::hiddenword, 1, 5,
-       R"(input.txt:1:5: '3\x1a' is not a number: '\x1a' is a control character, which does not show; delete it)"},
+       R"(input.txt:1:5: '3\x1a' holds a control character, which does not show; delete it)"},
       {message::stopped, 1, 6}}},
 #endif
     longnumber("2 to the 53 plus 1 then zeros ties to even", "9007199254740993." + zeros,
@@ -1796,7 +1809,7 @@ const std::vector<readcase> readcases = {
     asgrade("digits after a colon are no unit", "8:30", {{1, 8}}, message::notanumber, "", 4),
     asgrade(
         "an escape sequence is named whole", "\x1b[0m90", {{1}}, message::hiddenword,
-        R"(input.txt:1:3: '\x1b[0m90' is not a number: '\x1b[0m' is a control sequence, which does not show; delete it)",
+        R"(input.txt:1:3: '\x1b[0m90' holds a control sequence, which does not show; delete it)",
         3),
     asgrade("a del inside a number",
             "9\x7f"
