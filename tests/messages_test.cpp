@@ -436,6 +436,8 @@ const std::vector<messagecase> messagecases = {
      "standard output: write error: No space left on device; the version could not be shown"},
     {"an ignored argument", argumentnote(std::string("extra")),
      "note: ignoring the argument 'extra': gradetable takes none; see gradetable --help"},
+    {"a path shows its backslashes", argumentnote(std::string("C:\\Ann\\in.txt")),
+     R"(note: ignoring the argument 'C:\Ann\in.txt': gradetable takes none; see gradetable --help)"},
     {"a long argument is shortened", argumentnote(std::string(30, 'a')),
      "note: ignoring the argument 'aaaaaaaaaaaaaaaaaaaaaaaa...': gradetable takes none; see "
      "gradetable --help"},
