@@ -784,7 +784,7 @@ bool countoff(const layout& lines, long long line, int count)
     long long fives = before.fives + (stopwords == fields ? 1 : 0);
     long long last = 0;      // the last line looked at whole
     long long words = 0;     // whole lines with a word that is not a number
-    long long countoff = 0;  // the others, of a count that no number of whole entries makes
+    long long offcount = 0;  // the others, of a count that no number of whole entries makes
     while (has(w, i) && w.line - line < lookedlines) {
         long long at = w.line;
         lineseen l = readline(w, i, false, false);
@@ -794,7 +794,7 @@ bool countoff(const layout& lines, long long line, int count)
         ++lines;
         fives += l.words == fields ? 1 : 0;
         words += l.bad ? 1 : 0;
-        countoff += !l.bad && l.numbers % fields != 0 ? 1 : 0;
+        offcount += !l.bad && l.numbers % fields != 0 ? 1 : 0;
     }
     if (w.full || has(w, i))
         t.unlooked = last != 0 ? last : line - 1;  // or the line of the stop, where its next is cut
@@ -814,7 +814,7 @@ bool countoff(const layout& lines, long long line, int count)
     }
     // Where the steps ran out, only what was told stands.
     if (stepsranout() == 0)
-        t.lines += static_cast<int>(words + (onealine ? countoff : 0) - told);
+        t.lines += static_cast<int>(words + (onealine ? offcount : 0) - told);
 }
 
 // Whether a word read again, which starts at offset in the file, still
@@ -898,10 +898,10 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
     bool joinedbefore =
         pass.joined >= 0 && (!stoppedinside(pass) || pass.numbers[pass.joined].line < pass.at.line);
     // The lines before those read again are told from what the pass kept.
-    long long readfrom = joinedbefore          ? pass.numbers[pass.joined - 1].line
+    long long toldfrom = joinedbefore          ? pass.numbers[pass.joined - 1].line
                          : stoppedinside(pass) ? pass.at.line
                                                : std::numeric_limits<long long>::max();
-    tellcounted(pass, readfrom, t);
+    tellcounted(pass, toldfrom, t);
     if (joinedbefore)
         telljoined(file, pass, grades, t);
     if (!stoppedinside(pass))

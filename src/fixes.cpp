@@ -109,9 +109,8 @@ std::string withpoint(std::string_view word)
 std::string withdigits(std::string_view word)
 {
     std::string text(word);
-    for (char& c : text)
-        if (digitlike(c) != 0)
-            c = digitlike(c);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return digitlike(c) != 0 ? digitlike(c) : c; });
     return text;
 }
 
@@ -155,17 +154,24 @@ bool thousands(std::string_view word)
     return true;
 }
 
+namespace {
+
+// A fraction's character, ¼, ½ or ¾, and its decimals.
+struct fraction {
+    char32_t code;
+    std::string_view digits;
+};
+
+constexpr fraction fractions[] = {{0xbc, ".25"}, {0xbd, ".5"}, {0xbe, ".75"}};
+
+}  // namespace
+
 std::string_view fractiondigits(std::string_view text)
 {
-    static const struct {
-        char32_t code;
-        std::string_view digits;
-    } fractions[] = {{0xbc, ".25"}, {0xbd, ".5"}, {0xbe, ".75"}};
     character c = firstcharacter(text);
     if (c.bytes.size() != text.size())
         return {};
-    for (const auto& f : fractions)
-        if (f.code == c.code)
-            return f.digits;
-    return {};
+    const fraction* f = std::find_if(std::begin(fractions), std::end(fractions),
+                                     [&c](const fraction& each) { return each.code == c.code; });
+    return f != std::end(fractions) ? f->digits : std::string_view();
 }

@@ -176,10 +176,12 @@ constexpr digitrun digitruns[] = {
 
 scriptdigit scriptdigitof(char32_t code)
 {
-    for (const digitrun& run : digitruns)
-        if (code >= run.zero && code < run.zero + 10)
-            return {static_cast<int>(code - run.zero), run.script};
-    return {};
+    const digitrun* run =
+        std::find_if(std::begin(digitruns), std::end(digitruns),
+                     [code](const digitrun& r) { return code >= r.zero && code < r.zero + 10; });
+    if (run == std::end(digitruns))
+        return {};
+    return {static_cast<int>(code - run->zero), run->script};
 }
 
 bool printable(char32_t code)

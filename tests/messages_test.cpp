@@ -619,9 +619,8 @@ TEST(escaping, everyCodePointOnEveryPath)
             ++next;
         bool escaped = next < hidden.size() && code >= hidden[next].first;
         std::string text = utf8of(code);
-        std::size_t columns = escaped ? 4 * text.size() : 1;
-        if (quoted.text.size() + text.size() > quoted.most ||
-            quoted.columns + columns > quoted.most)
+        std::size_t width = escaped ? 4 * text.size() : 1;
+        if (quoted.text.size() + text.size() > quoted.most || quoted.columns + width > quoted.most)
             expectshown(quoted, quotes);
         if (named.text.size() + text.size() > named.most)
             expectshown(named, folders);
@@ -630,7 +629,7 @@ TEST(escaping, everyCodePointOnEveryPath)
                 b->first = code;
             b->text += text;
             b->shown += escaped ? hexbytes(text) : text;
-            b->columns += columns;
+            b->columns += width;
         }
     }
     expectshown(quoted, quotes);
