@@ -5,9 +5,12 @@
 #include "gradetable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -15,6 +18,47 @@
 #include <system_error>
 
 namespace {
+
+// A double from text, and text from a double with so many significant
+// digits, %g's notation: the C++ library's conversions where it has them
+// for floating point; else, as libc++ before 17 has none, the C library's,
+// which read and write the same in the C locale that the program never
+// leaves.  false where the text is a number too large or too small for a
+// double.
+#ifdef __cpp_lib_to_chars
+bool readdouble(const char* first, const char* last, double& value)
+{
+    return std::from_chars(first, last, value).ec != std::errc::result_out_of_range;
+}
+
+char* writedouble(char* first, char* last, double value, int digits)
+{
+    return std::to_chars(first, last, value, std::chars_format::general, digits).ptr;
+}
+#else
+bool readdouble(const char* first, const char* last, double& value)
+{
+    char text[keptdigits + 32];
+    auto size = std::min<std::size_t>(static_cast<std::size_t>(last - first), sizeof text - 1);
+    std::copy_n(first, size, text);
+    text[size] = 0;
+    errno = 0;
+    double read = std::strtod(text, nullptr);
+    // A result out of range is infinite or zero; a subnormal one stands.
+    bool inrange = errno != ERANGE || (read != 0 && !std::isinf(read));
+    if (inrange)
+        value = read;
+    return inrange;
+}
+
+char* writedouble(char* out, const char* last, double value, int digits)
+{
+    char written[32];
+    int size = std::snprintf(written, sizeof written, "%.*g", digits, value);
+    auto count = std::min<std::ptrdiff_t>(std::clamp(size, 0, 31), last - out);
+    return std::copy_n(written, count, out);
+}
+#endif
 
 // "DIGITSeP": the kept digits, a 1 after them for any dropped digit that was
 // not zero (it rounds as the whole text does), and the power, written on
@@ -93,7 +137,7 @@ int exactdecimals(double size, long long& digits)
 outcome convertinfull(decimal& d, double& value)
 {
     char* end = decimaltext(d);
-    if (std::from_chars(d.kept, end, value).ec != std::errc::result_out_of_range)
+    if (readdouble(d.kept, end, value))
         return outcome::stored;
     // The value is 0.DIGITS times ten to this: at least 1 if it is
     // positive, so too large; below 1 otherwise, so too small.
@@ -115,7 +159,7 @@ char* putnumber(char* first, char* last, double value)
     int decimals = exactdecimals(size, digits);
     if (decimals >= 0)
         return putdigits(first, value < 0, digits, decimals);
-    return std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
+    return writedouble(first, last, value, precision);
 }
 
 bool writtenwhole(double value)
@@ -126,7 +170,7 @@ bool writtenwhole(double value)
     char text[numberwidth];
     char* end = putnumber(text, text + sizeof text, value);
     double back = 0;
-    std::from_chars(text, end, back);
+    readdouble(text, end, back);
     return back == value;
 }
 

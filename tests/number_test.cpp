@@ -73,9 +73,8 @@ TEST(conversion, shortNumbersReadAsTheGeneralConversionReadsThem)
         readtext(input, grades);
         for (std::size_t i = first; i < first + perfile && i < texts.size(); ++i) {
             const std::string& text = texts[i];
-            bool negative = text[0] == '-';  // from_chars takes no sign
-            double want = 0;
-            std::from_chars(text.data() + (negative ? 1 : 0), text.data() + text.size(), want);
+            bool negative = text[0] == '-';  // the library's reading takes no sign
+            double want = libraryread(text.substr(negative ? 1 : 0));
             if (negative)
                 want = -want;
             double got = grades[(i - first) / fields][(i - first) % fields];

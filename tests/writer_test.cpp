@@ -84,9 +84,7 @@ std::string rounded(double value)
 {
     if (std::isnan(value))
         return "-nan";
-    char text[32];
-    return {text,
-            std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr};
+    return librarywrite(value, 6);
 }
 
 // How many of the values next() gives differ from the rounding, and the
