@@ -87,6 +87,11 @@ struct wordfacts {
     // What follows it on its line is numbers alone, where it starts as a
     // comment does.
     bool numbersafter = false;
+    // The words on its line, up to one more than an entry's, where it may
+    // mark a grade left out; -1 where they are not known.
+    int linewords = -1;
+    // The numbers before it on its line are whole entries, one or more.
+    bool entriesbefore = false;
 };
 
 // The word's numbers as typed, before its rest.
@@ -106,7 +111,7 @@ bool startsletter(const wordfacts& f)
     if (c.length == 0)
         return first >= 0xc0;
     return c.code >= 0xc0 && printable(c.code) && lookalikeof(c.code) == nullptr &&
-           !fullwidth(c.code);
+           !fullwidth(c.code) && scriptdigitof(c.code).script == nullptr;
 }
 
 // Commas with a digit on either side.
@@ -169,9 +174,12 @@ bool decimalcomma(const wordfacts& f)
            (n.number && n.end == after.size() && after.find('.') == std::string_view::npos);
 }
 
+// Where the line holds no more than an entry's count of words with it:
+// in a longer line the mark may stand between numbers, and a 0 for it
+// would make the line too long.
 bool missinggrade(const wordfacts& f)
 {
-    return !f.keyplace && missingmark(f.word);
+    return !f.keyplace && missingmark(f.word) && f.linewords <= fields;
 }
 
 bool spacestart(const wordfacts& f)
@@ -247,7 +255,8 @@ bool sheeterror(const wordfacts& f)
 bool narrowcolumn(const wordfacts& f)
 {
     std::string_view w = f.word;
-    return !f.firstonline && w.size() >= 2 && w.find_first_not_of('#') == std::string_view::npos;
+    bool signs = w.size() >= 2 && w.find_first_not_of('#') == std::string_view::npos;
+    return signs && (!f.firstonline || f.numbersafter);
 }
 
 // A line that starts as a comment or a formula does.
@@ -267,7 +276,7 @@ bool commentsign(std::string_view word)
 // alone follow it, the sign may stand for one of them.
 bool commentafter(const wordfacts& f)
 {
-    return f.read.numbers == 0 && commentsign(f.word) && !f.numbersafter;
+    return f.read.numbers == 0 && commentsign(f.word) && !f.numbersafter && f.entriesbefore;
 }
 
 // A spreadsheet's formula typed in a number's place.
@@ -293,10 +302,14 @@ bool fractionsign(const wordfacts& f)
            !fractiondigits(f.rest).empty();
 }
 
-// Points out of a total: 17/20.
+// Points out of a total: 17/20.  A total below ten may be a fraction
+// meant (1/2), and points above it are none.
 bool pointsoutof(const wordfacts& f)
 {
-    return f.read.numbers == 1 && f.rest[0] == '/' && works(f.rest.substr(1));
+    if (f.read.numbers != 1 || f.rest[0] != '/' || !works(f.rest.substr(1)))
+        return false;
+    double total = numberat(f.rest.substr(1), 0).value;
+    return total >= 10 && f.read.values[0] <= total;
 }
 
 // Digits, perhaps a point and a sign, then an 'e' and perhaps a sign with
@@ -334,7 +347,15 @@ bool letteralone(const wordfacts& f)
 // sign does (90%, 85pts): with a digit, it may be meant as more (8:30).
 bool stuck(const wordfacts& f)
 {
-    return f.read.numbers == 1 && f.rest.find_first_of("0123456789") == std::string_view::npos;
+    if (f.read.numbers != 1 || f.rest.find_first_of("0123456789") != std::string_view::npos)
+        return false;
+    for (std::size_t i = 0; i < f.rest.size();) {
+        character c = firstcharacter(f.rest.substr(i));
+        if (scriptdigitof(c.code).script != nullptr)
+            return false;  // a digit all the same
+        i += c.bytes.size();
+    }
+    return true;
 }
 
 // A rule: what it looks for, the edit its message tells the teacher to
@@ -471,6 +492,11 @@ problem wordproblem(const wordfacts& f, spot at)
     character mark = digit ? afteranysign(f) : firstcharacter(f.rest);  // the digit, not its sign
     bool text = rule->kind == message::notanumberafter || rule->kind == message::pointsoutof;
     p.mark = text ? std::string(f.rest.substr(0, longestquote)) : mark.bytes;
+    if (rule->kind == message::letterdigit) {
+        const auto* letter =
+            std::find_if(f.word.begin(), f.word.end(), [](char c) { return digitlike(c) != 0; });
+        p.mark = std::string(1, *letter);
+    }
     if (rule->kind == message::hiddenword && sequencelength(f.rest) != 0)
         p.mark = f.rest.substr(0, std::min(sequencelength(f.rest), longestquote));
     p.count = f.read.numbers;
@@ -478,21 +504,37 @@ problem wordproblem(const wordfacts& f, spot at)
     return p;
 }
 
-// Whether the rest of the line from i holds words, all of them numbers,
-// as the line of a name in a key's place does; i goes on to the line's end.
-bool numbersafter(window& w, std::size_t& i)
+// What the rest of the line from i holds: whether words, all of them
+// numbers, and how many numbers end it; i goes on to the line's end.
+struct lineend {
+    bool allnumbers = false;
+    int lastnumbers = 0;
+};
+
+lineend numbersafter(window& w, std::size_t& i)
 {
+    lineend e;
     bool words = false;
     bool allnumbers = true;
     for (i = skipspace(w, i, false); has(w, i) && byteat(w, i) != linebreak;
          i = skipspace(w, i, false)) {
         std::size_t end = wordend(w, i);
         wordread r = countword(bytes(w, i, end));
+        bool number = r.numbers == 1 && r.rest == end - i && !r.toolarge;
         allnumbers = allnumbers && r.rest == end - i && !r.toolarge;
+        e.lastnumbers = number ? e.lastnumbers + 1 : 0;
         words = true;
         i = end;
     }
-    return words && allnumbers;
+    e.allnumbers = words && allnumbers;
+    return e;
+}
+
+// Whether a line is a name's, in a key's place, with grades after it: the
+// rest of it is numbers alone, or ends with a grade's count of them.
+bool nameline(const lineend& e)
+{
+    return e.allnumbers || e.lastnumbers >= fields - 1;
 }
 
 // Lines of titles and headings above the entries: at most this many.
@@ -510,7 +552,7 @@ long long headingsabove(window& w, std::size_t after)
     const long long linestart = w.linestart;
     long long last = 0;
     std::size_t i = after;
-    for (int lines = 0; lines < headinglines && !numbersafter(w, i); ++lines) {
+    for (int lines = 0; lines < headinglines && !nameline(numbersafter(w, i)); ++lines) {
         long long at = w.line;
         i = skipspace(w, i, true);
         if (!has(w, i))
@@ -525,6 +567,27 @@ long long headingsabove(window& w, std::size_t after)
     w.line = line;
     w.linestart = linestart;
     return last;
+}
+
+// The words from i to end, on one line, up to one more than an entry's
+// numbers: enough to tell a line of one entry.
+int wordsupto(window& w, std::size_t i, std::size_t end)
+{
+    int words = 0;
+    for (; words <= fields && i < end && has(w, i) && byteat(w, i) != linebreak;
+         i = skipspace(w, wordend(w, i), false))
+        ++words;
+    return words;
+}
+
+// The same for the whole line the window is at, where the window holds
+// it from its start; -1 where it does not.
+int wordsonline(window& w)
+{
+    if (w.linestart < w.from)
+        return -1;
+    auto start = static_cast<std::size_t>(w.linestart - w.from);
+    return wordsupto(w, skipspace(w, start, false), std::string_view::npos);
 }
 
 // The facts of the word at [first, last) of the window.
@@ -542,8 +605,10 @@ wordfacts wordat(window& w, std::size_t first, std::size_t last, bool firstonlin
     }
     if (commentsign(f.word)) {
         std::size_t i = last;
-        f.numbersafter = numbersafter(w, i);
+        f.numbersafter = numbersafter(w, i).allnumbers;
     }
+    if (missingmark(f.word))
+        f.linewords = wordsonline(w);
     // Counted only so far as to tell a key's line, so that a line of such
     // words is walked once for each.
     if (specialspace(firstcharacter(f.rest).code) && thousands(f.word)) {
@@ -605,6 +670,7 @@ problem stopproblem(window& w, std::size_t first, std::size_t last, bool firston
 {
     wordfacts f = wordat(w, first, last, firstonline);
     f.keyplace = (pass.stored - std::min(f.read.numbers, pass.stored)) % fields == 0;
+    f.entriesbefore = f.keyplace && !firstonline;
     // The first word of the file (nothing was stored before it), which is
     // no number or a number with letters after it (1st, 2nd).
     bool startsfile = firstonline && pass.stored == f.read.numbers;
@@ -671,6 +737,7 @@ struct lineseen {
             if (told) {
                 wordfacts f = wordat(w, i, end, start);
                 f.heading = heading && start;
+                f.entriesbefore = l.numbers > 0 && l.numbers % fields == 0;
                 l.found = joined ? joinedproblem(f, spotof(w, i)) : wordproblem(f, spotof(w, i));
             }
         }
@@ -691,16 +758,6 @@ void tellline(telling& t, const lineseen& l)
     problem p = aboutinput(message::linecount, {l.line, 0, 0});
     p.count = l.numbers;
     tellline(t, p);
-}
-
-// The words from i to end, on one line, up to one more than an entry's
-// numbers: enough to tell a line of one entry.
-int wordsupto(window& w, std::size_t i, std::size_t end)
-{
-    int words = 0;
-    for (; words <= fields && i < end && has(w, i); i = skipspace(w, wordend(w, i), false))
-        ++words;
-    return words;
 }
 
 // The lines of the numbers stored, each whole: the last one counted only

@@ -146,6 +146,8 @@ bool thousands(std::string_view word)
     if (!known)
         return false;
     for (std::size_t i = lead; i < word.size(); i += separator.size() + 3) {
+        if (word.size() - i < separator.size() + 3)
+            return false;  // a group cut short
         std::string_view group = word.substr(i + separator.size(), 3);
         bool digits = std::all_of(group.begin(), group.end(), isdigitbyte);
         if (word.substr(i, separator.size()) != separator || group.size() != 3 || !digits)
