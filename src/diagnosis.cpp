@@ -1186,7 +1186,7 @@ std::size_t markersat(window& w, std::size_t i)
 
 // The file's first lines, from after any markers; markers says whether
 // there were.
-int firstlines(std::FILE* file, shapeline (&lines)[rows + 1], bool& markers)
+[[gnu::noinline]] int firstlines(std::FILE* file, shapeline (&lines)[rows + 1], bool& markers)
 {
     window w = readagain(file, 0, 1, 0);
     std::size_t i = skipspace(w, markbytes(w), true);
@@ -1210,6 +1210,15 @@ int firstlines(std::FILE* file, shapeline (&lines)[rows + 1], bool& markers)
         }
     }
     return count;
+}
+
+// A problem of the whole file, and its count.  Out of line, so that the
+// problem takes no room in tellshape's frame beside the lines.
+[[gnu::noinline]] void tellfile(message kind, int count, problems& found)
+{
+    problem p = aboutinput(kind);
+    p.count = count;
+    found.push_back(p);
 }
 
 // A line of an entry and its total: six numbers, the last the sum of the
@@ -1278,23 +1287,16 @@ bool keysfirst(const shapeline* lines, int count)
         totals += withtotal(lines[r]) ? 1 : 0;
     bool withtotals = totals >= 2 && totals >= std::min(count, entries) - 1;
     int each = count == entries && !markers ? samecount(lines, count) : -1;
-    problem p;
-    if (table && markers) {
-        p = aboutinput(message::ownscreen);
-    } else if (table) {
-        p = aboutinput(message::owntable);
-    } else if (withtotals) {
-        p = aboutinput(message::totalsgiven);
-    } else if (each == fields - 1 && !keysfirst(lines, count)) {
-        p = aboutinput(message::keysmissing);
-        p.count = each;
-    } else if (each > 0 && each != fields) {
-        p = aboutinput(message::eachline);
-        p.count = each;
-    } else {
+    if (table)
+        tellfile(markers ? message::ownscreen : message::owntable, 0, found);
+    else if (withtotals)
+        tellfile(message::totalsgiven, 0, found);
+    else if (each == fields - 1 && !keysfirst(lines, count))
+        tellfile(message::keysmissing, each, found);
+    else if (each > 0 && each != fields)
+        tellfile(message::eachline, each, found);
+    else
         return false;
-    }
-    found.push_back(p);
     return true;
 }
 
