@@ -1273,7 +1273,10 @@ bool keysfirst(const shapeline* lines, int count)
     while (first < pass.stored && pass.numbers[first].line == pass.numbers[0].line)
         ++first;
     bool maybemarkers = pass.stored == 0 && pass.why == stop::word && pass.at.line == 1;
-    if (first == fields && !maybemarkers)
+    // Lines of one other count hold numbers alone, read to the end or
+    // until the table is full.
+    bool numbersonly = pass.why == stop::end || pass.why == stop::full;
+    if (first != columns && !maybemarkers && (first == fields || !numbersonly))
         return false;
     shapeline lines[rows + 1];
     bool markers = false;

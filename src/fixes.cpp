@@ -125,6 +125,8 @@ std::string withoutseparators(std::string_view word)
 bool missingmark(std::string_view word)
 {
     static const std::string_view marks[] = {"-", "?", "x", "n/a", "absent", "abs"};
+    if (word.size() > std::string_view("absent").size())
+        return false;  // longer than any mark, a dash's three bytes too
     std::string lower(word);
     std::transform(lower.begin(), lower.end(), lower.begin(), lowercasebyte);
     if (std::find(std::begin(marks), std::end(marks), lower) != std::end(marks))

@@ -162,10 +162,12 @@ std::size_t sequencelength(std::string_view text)
 namespace {
 
 // The zeros of the digits of other scripts, in order, each the first of
-// ten, as tools/digitscripts writes them from the Unicode data.
+// ten, as tools/digitscripts writes them from the Unicode data.  The names
+// are held in the table, not pointed to, so that a start of the program
+// has no address of them to relocate.
 struct digitrun {
     char32_t zero;
-    const char* script;
+    char script[32];
 };
 
 constexpr digitrun digitruns[] = {
