@@ -81,8 +81,8 @@ struct wordfacts {
     bool keyplace;
     bool heading;  // the first word of line 1, where nothing was read, looks like a heading
     bool spaced;   // rest is a lone ',' or ';' with a number after it on the line
-    // The words after it on its line, up to fields, where it may be a key
-    // with a special space for a thousands separator.
+    // The words after it on its line, up to one more than an entry's, where
+    // it may be a key with a special space for a thousands separator.
     int wordsafter = -1;
     // What follows it on its line is numbers alone, where it starts as a
     // comment does.
@@ -259,17 +259,17 @@ bool narrowcolumn(const wordfacts& f)
     return signs && (!f.firstonline || f.numbersafter);
 }
 
-// A line that starts as a comment or a formula does.
-bool comment(const wordfacts& f)
-{
-    std::string_view w = f.word;
-    return f.firstonline && (w[0] == '#' || w[0] == ';' || w[0] == '=' || w.substr(0, 2) == "//");
-}
-
 // The word starts as a comment does.
 bool commentsign(std::string_view word)
 {
     return word[0] == '#' || word.substr(0, 2) == "//";
+}
+
+// A line that starts as a comment or a formula does.
+bool comment(const wordfacts& f)
+{
+    std::string_view w = f.word;
+    return f.firstonline && (commentsign(w) || w[0] == ';' || w[0] == '=');
 }
 
 // A comment after the numbers of a line: # good, // late.  Where numbers
@@ -359,13 +359,42 @@ bool stuck(const wordfacts& f)
 }
 
 // A rule: what it looks for, the edit its message tells the teacher to
-// make, if any, and its message.  A rule with an edit applies only where
-// the word, so edited, reads as numbers.
+// make, if any, its message, and what of the word the message names as
+// MARK where that is not the character that stopped the numbers.  A rule
+// with an edit applies only where the word, so edited, reads as numbers.
 struct wordrule {
     bool (*applies)(const wordfacts&);
     std::string (*edit)(const wordfacts&);
     message kind;
+    std::string (*mark)(const wordfacts&) = nullptr;
 };
+
+// The digit after a sign, not the sign: -９.
+std::string markdigit(const wordfacts& f)
+{
+    return afteranysign(f).bytes;
+}
+// The text stuck to the numbers, as far as a quote goes: '%' in 90%.
+std::string markrest(const wordfacts& f)
+{
+    return std::string(f.rest.substr(0, longestquote));
+}
+// The first letter that looks like a digit: O in -O5.
+std::string markletter(const wordfacts& f)
+{
+    const auto* letter =
+        std::find_if(f.word.begin(), f.word.end(), [](char c) { return digitlike(c) != 0; });
+    std::string mark(1, *letter);
+    return mark;
+}
+// A terminal's control sequence whole, or the character that does not show.
+std::string markhidden(const wordfacts& f)
+{
+    std::size_t sequence = sequencelength(f.rest);
+    if (sequence == 0)
+        return firstcharacter(f.rest).bytes;
+    return std::string(f.rest.substr(0, std::min(sequence, longestquote)));
+}
 
 std::string writezero(const wordfacts& /*word*/)
 {
@@ -424,11 +453,11 @@ std::string writedigit(const wordfacts& f)
 constexpr wordrule wordrules[] = {
     {missinggrade, writezero, message::missinggrade},
     {spacestart, writeblanks, message::spaceword},
-    {fullwidthin, writehalfwidth, message::fullwidthword},
-    {otherscript, writeascii, message::scriptdigits},
+    {fullwidthin, writehalfwidth, message::fullwidthword, markdigit},
+    {otherscript, writeascii, message::scriptdigits, markdigit},
     {[](const wordfacts& f) { return lookslike(f, message::dashword); }, writeminus,
      message::dashword},
-    {hiddenin, deletehidden, message::hiddenword},
+    {hiddenin, deletehidden, message::hiddenword, markhidden},
     {quotepair, deletequotes, message::quotepair},
     {[](const wordfacts& f) { return lookslike(f, message::quoteword); }, deletequote,
      message::quoteword},
@@ -444,12 +473,12 @@ constexpr wordrule wordrules[] = {
     {thousandskey, writekey, message::thousandskey},
     {decimalcomma, writepoint, message::decimalcomma},
     {fractionsign, writefraction, message::fractionsign},
-    {pointsoutof, writenumbers, message::pointsoutof},
+    {pointsoutof, writenumbers, message::pointsoutof, markrest},
     {spaceend, writeblanks, message::spaceafter},
     {emptyexponent, nullptr, message::emptyexponent},
-    {letterdigit, writedigits, message::letterdigit},
+    {letterdigit, writedigits, message::letterdigit, markletter},
     {letteralone, writedigit, message::letteralone},
-    {stuck, writenumbers, message::notanumberafter},
+    {stuck, writenumbers, message::notanumberafter, markrest},
     {[](const wordfacts& f) { return f.keyplace && startsletter(f); }, nullptr,
      message::wordforkey},
     {startsletter, nullptr, message::wordforgrade},
@@ -488,17 +517,7 @@ problem wordproblem(const wordfacts& f, spot at)
     problem p = aboutinput(rule->kind, at);
     settyped(p, f.word);
     p.fix = std::move(fix);
-    bool digit = rule->kind == message::fullwidthword || rule->kind == message::scriptdigits;
-    character mark = digit ? afteranysign(f) : firstcharacter(f.rest);  // the digit, not its sign
-    bool text = rule->kind == message::notanumberafter || rule->kind == message::pointsoutof;
-    p.mark = text ? std::string(f.rest.substr(0, longestquote)) : mark.bytes;
-    if (rule->kind == message::letterdigit) {
-        const auto* letter =
-            std::find_if(f.word.begin(), f.word.end(), [](char c) { return digitlike(c) != 0; });
-        p.mark = std::string(1, *letter);
-    }
-    if (rule->kind == message::hiddenword && sequencelength(f.rest) != 0)
-        p.mark = f.rest.substr(0, std::min(sequencelength(f.rest), longestquote));
+    p.mark = rule->mark != nullptr ? rule->mark(f) : firstcharacter(f.rest).bytes;
     p.count = f.read.numbers;
     std::copy(f.read.values, f.read.values + listedvalues, p.values);
     return p;
@@ -611,13 +630,8 @@ wordfacts wordat(window& w, std::size_t first, std::size_t last, bool firstonlin
         f.linewords = wordsonline(w);
     // Counted only so far as to tell a key's line, so that a line of such
     // words is walked once for each.
-    if (specialspace(firstcharacter(f.rest).code) && thousands(f.word)) {
-        f.wordsafter = 0;
-        for (std::size_t i = skipspace(w, last, false);
-             f.wordsafter < fields && has(w, i) && byteat(w, i) != linebreak;
-             i = skipspace(w, wordend(w, i), false))
-            ++f.wordsafter;
-    }
+    if (specialspace(firstcharacter(f.rest).code) && thousands(f.word))
+        f.wordsafter = wordsupto(w, skipspace(w, last, false), std::string_view::npos);
     return f;
 }
 
@@ -717,6 +731,19 @@ struct lineseen {
 // The line whose first word is at i; i goes on to the next line's.  Its
 // problem is made only where it is to be told: a line counted among the
 // rest, or walked for the layout, needs only its words' numbers.
+// The problem of a line's first mistake, the word at [i, end), whose
+// numbers read and those before it on the line are given.  Out of line,
+// as it is made only for a line that is told.
+[[gnu::noinline]] problem firstmistake(window& w, std::size_t i, std::size_t end, bool start,
+                                       bool heading, int numbers, const wordread& read)
+{
+    wordfacts f = wordat(w, i, end, start);
+    f.heading = heading && start;
+    f.entriesbefore = numbers > 0 && numbers % fields == 0;
+    bool joined = joinedword(read, end - i);
+    return joined ? joinedproblem(f, spotof(w, i)) : wordproblem(f, spotof(w, i));
+}
+
 [[gnu::noinline]] lineseen readline(window& w, std::size_t& i, bool told, bool heading)
 {
     lineseen l;
@@ -725,21 +752,12 @@ struct lineseen {
     for (bool start = true; has(w, i) && w.line == line; start = false) {
         std::size_t end = wordend(w, i);
         ++l.words;
-        if (l.bad) {  // its count is no longer judged: only its words are counted
-            i = skipspace(w, end, true);
-            continue;
-        }
-        wordread read = countword(bytes(w, i, end));
-        l.numbers += read.numbers;
-        bool joined = joinedword(read, end - i);
-        if (joined || read.rest != end - i) {
-            l.bad = true;
-            if (told) {
-                wordfacts f = wordat(w, i, end, start);
-                f.heading = heading && start;
-                f.entriesbefore = l.numbers > 0 && l.numbers % fields == 0;
-                l.found = joined ? joinedproblem(f, spotof(w, i)) : wordproblem(f, spotof(w, i));
-            }
+        if (!l.bad) {  // after the first mistake, only the words are counted
+            wordread read = countword(bytes(w, i, end));
+            l.numbers += read.numbers;
+            l.bad = joinedword(read, end - i) || read.rest != end - i;
+            if (l.bad && told)
+                l.found = firstmistake(w, i, end, start, heading, l.numbers, read);
         }
         i = skipspace(w, end, true);
     }
@@ -802,12 +820,12 @@ bool countoff(const layout& lines, long long line, int count)
 }
 
 // The lines of the numbers stored before line until, and before the last
-// entry's, whose count is off, as the pass read them.
-[[gnu::noinline]] void tellcounted(const reading& pass, long long until, telling& t)
+// entry's, whose count is off, as the pass read them and laid them out.
+[[gnu::noinline]] void tellcounted(const reading& pass, const layout& lines, long long until,
+                                   telling& t)
 {
     if (pass.stored == 0)
         return;
-    const layout lines = judgedlines(pass);
     until = std::min(until, lastentryline(pass));
     for (int i = 0; i < pass.stored && pass.numbers[i].line < until;) {
         long long line = pass.numbers[i].line;
@@ -894,9 +912,9 @@ bool readsasstored(std::string_view word, long long offset, int first, int count
 
 // The lines from the first with numbers joined in one word to the line
 // where reading stopped, or to the last entry's: the window holds them
-// from the first.
-[[gnu::noinline]] void telljoined(std::FILE* file, const reading& pass, const table& grades,
-                                  telling& t)
+// from the first.  Their counts are judged by the layout of lines.
+[[gnu::noinline]] void telljoined(std::FILE* file, const reading& pass, const layout& lines,
+                                  const table& grades, telling& t)
 {
     // The word starts with the number before the first joined one.  The
     // window starts at its line, or at the word itself where the line
@@ -912,7 +930,6 @@ bool readsasstored(std::string_view word, long long offset, int first, int count
         t.found.push_back(aboutinput(message::changed));
         return;
     }
-    const layout lines = judgedlines(pass);
     std::size_t i = skipspace(w, 0, false);
     while (w.line < until) {
         bool readon = !has(w, i) && w.full && w.size == lookedat && i == w.size;
@@ -958,9 +975,10 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
     long long toldfrom = joinedbefore          ? pass.numbers[pass.joined - 1].line
                          : stoppedinside(pass) ? pass.at.line
                                                : std::numeric_limits<long long>::max();
-    tellcounted(pass, toldfrom, t);
+    const layout lines = judgedlines(pass);
+    tellcounted(pass, lines, toldfrom, t);
     if (joinedbefore)
-        telljoined(file, pass, grades, t);
+        telljoined(file, pass, lines, grades, t);
     if (!stoppedinside(pass))
         return;
     window w = lineof(file, pass.at);
@@ -991,7 +1009,7 @@ void tellwords(std::FILE* file, const reading& pass, const table& grades, tellin
         t.unlooked = pass.at.line;
         return;
     }
-    int stopwords = w.linestart >= w.from ? wordsupto(w, skipspace(w, 0, false), next) : 0;
+    int stopwords = std::max(wordsonline(w), 0);
     tellafter(w, skipspace(w, next, true), pass, stopwords, headings, t);
 }
 

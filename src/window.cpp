@@ -218,24 +218,32 @@ std::size_t markbytes(window& w)
     return markbytes(bytes(w, 0, w.size));
 }
 
-piece numberat(std::string_view w, std::size_t p)
+namespace {
+
+// The number at p, as extraction takes it; converted where its value is
+// asked for, or else only where it may be too large for a double, which is
+// told either way: below 10 to the power of its digits and their power, it
+// cannot be.
+template <bool values> piece scanat(std::string_view w, std::size_t p)
 {
     static decimal d;
     restart(d);
     const auto* first = reinterpret_cast<const unsigned char*>(w.data());
     const unsigned char* end = scannumber(first + p, first + w.size(), d);
     piece n{static_cast<std::size_t>(end - first), isnumber(d), d.exponent, d.digits != 0};
-    if (n.number)
+    bool maybelarge = d.keptcount + powerof(d) > std::numeric_limits<double>::max_exponent10;
+    if (n.number && (values || maybelarge))
         n.toolarge = convert(d, n.value) == outcome::toolarge;
     return n;
 }
 
-wordread readword(std::string_view w)
+// The numbers from a word's start, with the first values where asked for.
+template <bool values> wordread wordof(std::string_view w)
 {
     wordread r;
     std::size_t p = 0;
     while (p < w.size()) {
-        piece n = numberat(w, p);
+        piece n = scanat<values>(w, p);
         if (!n.number)
             break;
         if (n.toolarge) {
@@ -243,7 +251,7 @@ wordread readword(std::string_view w)
             r.toolargeend = n.end;
             break;
         }
-        if (r.numbers < listedvalues)
+        if (values && r.numbers < listedvalues)
             r.values[r.numbers] = n.value;
         ++r.numbers;
         p = n.end;
@@ -252,31 +260,21 @@ wordread readword(std::string_view w)
     return r;
 }
 
+}  // namespace
+
+piece numberat(std::string_view w, std::size_t p)
+{
+    return scanat<true>(w, p);
+}
+
+wordread readword(std::string_view w)
+{
+    return wordof<true>(w);
+}
+
 wordread countword(std::string_view w)
 {
-    static decimal d;
-    wordread r;
-    const auto* first = reinterpret_cast<const unsigned char*>(w.data());
-    std::size_t p = 0;
-    while (p < w.size()) {
-        restart(d);
-        auto end = static_cast<std::size_t>(scannumber(first + p, first + w.size(), d) - first);
-        if (!isnumber(d))
-            break;
-        // Below 10 to the power of its digits and their power, it cannot be
-        // too large for a double: only a number that may be is converted.
-        double value = 0;
-        if (d.keptcount + powerof(d) > std::numeric_limits<double>::max_exponent10 &&
-            convert(d, value) == outcome::toolarge) {
-            r.toolarge = true;
-            r.toolargeend = end;
-            break;
-        }
-        ++r.numbers;
-        p = end;
-    }
-    r.rest = p;
-    return r;
+    return wordof<false>(w);
 }
 
 bool joinedword(const wordread& r, std::size_t size)
