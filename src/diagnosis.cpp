@@ -1408,6 +1408,32 @@ char lineendof(const reading& pass, char ends)
     return true;
 }
 
+// All there is to say, the closing line included; false where the steps
+// or the room ran out first.  closing says whether the closing line is
+// due; pass is the count of the lines that holds.
+bool toldwithin(std::FILE* infile, const reading& kept, const reading*& pass, const table& grades,
+                problems& found, bool& closing)
+{
+    if (!problemmet(*pass)) {
+        tellnote(infile, *pass, grades, found);
+    } else {
+        // The file's first bytes, read once: a window's worth where the
+        // pass met no LF and did not read to the end, to tell which line
+        // end holds.
+        bool known = kept.lf || kept.why == stop::end;
+        std::string_view first = readhead(infile, known ? chunk : lookedat);
+        linebreak = lineendof(kept, kept.lf ? '\n' : lineendin(first));
+        // Where the pass met no line end, both counts are the same.
+        pass = linebreak == '\r' ? &counted(kept) : &kept;
+        closing = explain(infile, first.substr(0, chunk), *pass, grades, found);
+    }
+    if (stepsranout() != 0 || roomlacked())
+        return false;
+    if (closing)
+        tellclosing(*pass, found);
+    return true;
+}
+
 // Room for the lines said whatever the explanation could not get, so that
 // saying them needs no memory: where none can be had, the last lines told
 // make it.
@@ -1415,12 +1441,16 @@ constexpr std::size_t closinglines = 2;
 
 void makeroom(problems& found)
 {
+#ifdef __cpp_exceptions
     try {
         found.reserve(found.size() + closinglines);
     } catch (const std::bad_alloc&) {
         while (!found.empty() && found.size() + closinglines > found.capacity())
             found.pop_back();
     }
+#else
+    found.reserve(found.size() + closinglines);  // or the run ends (main.cpp)
+#endif
 }
 
 }  // namespace
@@ -1440,28 +1470,17 @@ void diagnosewithin(std::FILE* infile, const reading& kept, const table& grades,
     // without: the lines told so far stand, one line says it was cut
     // short, and the table is shown and saved as ever.
     bool closing = true;
+#ifdef __cpp_exceptions
     try {
-        if (!problemmet(*pass)) {
-            tellnote(infile, *pass, grades, found);
-        } else {
-            // The file's first bytes, read once: a window's worth where
-            // the pass met no LF and did not read to the end, to tell
-            // which line end holds.
-            bool known = kept.lf || kept.why == stop::end;
-            std::string_view first = readhead(infile, known ? chunk : lookedat);
-            linebreak = lineendof(kept, kept.lf ? '\n' : lineendin(first));
-            // Where the pass met no line end, both counts are the same.
-            pass = linebreak == '\r' ? &counted(kept) : &kept;
-            closing = explain(infile, first.substr(0, chunk), *pass, grades, found);
-        }
-        if (stepsranout() == 0 && !roomlacked()) {
-            if (closing)
-                tellclosing(*pass, found);
+        if (toldwithin(infile, kept, pass, grades, found, closing))
             return;
-        }
     } catch (const std::bad_alloc&) {
         closing = true;
     }
+#else
+    if (toldwithin(infile, kept, pass, grades, found, closing))
+        return;
+#endif
     makeroom(found);
     if (stepsranout() != 0)
         found.push_back(aboutinput(message::lookingstopped, {stepsranout(), 0, 0}));

@@ -47,6 +47,61 @@ bool waitforroom(int fd)
 
 }  // namespace
 
+#ifdef __wasi__
+// WASI's C library words these failures otherwise than the GNU C
+// library does; Linux's words are the ones the manual and the guide show.
+struct errorwords {
+    int error;
+    const char* text;
+};
+
+constexpr errorwords gnuwords[] = {
+    {EADDRINUSE, "Address already in use"},
+    {EADDRNOTAVAIL, "Cannot assign requested address"},
+    {EBUSY, "Device or resource busy"},
+    {ECHILD, "No child processes"},
+    {ECONNABORTED, "Software caused connection abort"},
+    {EDEADLK, "Resource deadlock avoided"},
+    {EDOM, "Numerical argument out of domain"},
+    {EDQUOT, "Disk quota exceeded"},
+    {EHOSTUNREACH, "No route to host"},
+    {EILSEQ, "Invalid or incomplete multibyte or wide character"},
+    {EINPROGRESS, "Operation now in progress"},
+    {EIO, "Input/output error"},
+    {EISCONN, "Transport endpoint is already connected"},
+    {ELOOP, "Too many levels of symbolic links"},
+    {EMFILE, "Too many open files"},
+    {EMSGSIZE, "Message too long"},
+    {ENAMETOOLONG, "File name too long"},
+    {ENETRESET, "Network dropped connection on reset"},
+    {ENETUNREACH, "Network is unreachable"},
+    {ENOMEM, "Cannot allocate memory"},
+    {ENOTCONN, "Transport endpoint is not connected"},
+    {ENOTSOCK, "Socket operation on non-socket"},
+    {ENOTSUP, "Operation not supported"},
+    {ENOTTY, "Inappropriate ioctl for device"},
+    {EOVERFLOW, "Value too large for defined data type"},
+    {EOWNERDEAD, "Owner died"},
+    {ERANGE, "Numerical result out of range"},
+    {ESPIPE, "Illegal seek"},
+    {ETIMEDOUT, "Connection timed out"},
+    {EXDEV, "Invalid cross-device link"},
+};
+
+const char* errortext(int error)
+{
+    for (const errorwords& w : gnuwords)
+        if (w.error == error)
+            return w.text;
+    return std::strerror(error);
+}
+#else
+const char* errortext(int error)
+{
+    return std::strerror(error);
+}
+#endif
+
 bool put(output& out, const char* text, std::size_t size)
 {
     while (out.error == 0 && !out.withheld && size > 0) {
@@ -63,6 +118,19 @@ bool put(output& out, const char* text, std::size_t size)
             out.error = errno != 0 ? errno : EIO;
     }
     return out.error == 0;
+}
+
+int readfailure(std::FILE* file)
+{
+    int error = errno != 0 ? errno : EIO;
+#ifdef __wasi__
+    struct stat info {};
+    if (error == ENOTCAPABLE && fstat(filenumber(file), &info) == 0 && S_ISDIR(info.st_mode))
+        return EISDIR;
+#else
+    (void)file;
+#endif
+    return error;
 }
 
 #ifdef _WIN32

@@ -29,6 +29,11 @@ std::string linktarget(int folder, const char* name);
 #endif
 int filenumber(std::FILE* file);
 
+// The errno of a read from file that failed.  A WASI host refuses to read
+// a folder as it refuses what the module may not touch (ENOTCAPABLE): a
+// folder is EISDIR there too, as on Linux.
+int readfailure(std::FILE* file);
+
 // How many of the size bytes at data are text: Windows programs take a
 // Ctrl-Z as the end of a text file, and so do the reader and the diagnosis
 // there, whatever the C library.  Elsewhere every byte is.
@@ -38,6 +43,10 @@ std::size_t textbytes(const unsigned char* data, std::size_t size);
 // code page, as Notepad shows text saved as ANSI: on Windows, where that
 // code page has a character a byte.  0 where there is none, and elsewhere.
 char32_t ansicharacter(unsigned char byte);
+
+// What a failure's errno says, in the system's words: on WASI, in those
+// of the GNU C library, so that a message reads the same there as on Linux.
+const char* errortext(int error);
 
 // Where the markers, the table and the messages go: a descriptor written
 // directly, so that every byte is known to have gone out or not.  A full

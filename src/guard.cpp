@@ -270,9 +270,13 @@ constexpr int folderflags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int folderflags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
+// O_EXCL alone keeps a link from being followed; O_NOFOLLOW says so again
+// to a WASI host, which otherwise follows it and creates the file at its
+// end.
 int createin(int folder, const char* name)
 {
-    return openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    return openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                  0666);
 }
 
 // A link that leads nowhere, followed one link at a time: the file at its

@@ -6,7 +6,6 @@
 #include "guard.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,14 @@
 #include <vector>
 
 #include <getopt.h>
+
+// WASI has no signals: there a write to a reader gone away fails, and no
+// file-size limit ends a run.
+#ifndef __wasi__
+#include <csignal>
+#else
+#include <unistd.h>
+#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -338,6 +345,22 @@ void ignorefatalsignals()
 #endif
 }
 
+#ifdef __wasi__
+// A WASI module starts in "/", whatever folder its host runs it in: the
+// host names that folder in PWD, as a shell does, and the run starts
+// there.
+void startinhostfolder()
+{
+    const char* folder = std::getenv("PWD");
+    if (folder != nullptr)
+        chdir(folder);
+}
+#else
+void startinhostfolder()
+{
+}
+#endif
+
 // The table's text, made once, on the console and in output.txt; then
 // input.txt, held open until output.txt is written, is closed.  Out of
 // line, so that the text's room is taken from the stack only here.
@@ -354,6 +377,7 @@ void ignorefatalsignals()
 int run(int argc, char** argv)
 {
     ignorefatalsignals();
+    startinhostfolder();
     problems found;
     // Before anything is written, the help and the version included.
     int asked = readoptions(argc, argv);
@@ -387,6 +411,12 @@ void reportoutofmemory()
         puterror(line, std::min(static_cast<std::size_t>(size), sizeof line - 1));
 }
 
+[[noreturn]] void endoutofmemory()
+{
+    reportoutofmemory();
+    std::_Exit(outputproblem);
+}
+
 }  // namespace
 
 #ifdef __GLIBCXX__
@@ -399,8 +429,7 @@ void reportoutofmemory()
 namespace __gnu_cxx {
 void __verbose_terminate_handler()  // NOLINT(bugprone-reserved-identifier)
 {
-    reportoutofmemory();
-    std::_Exit(outputproblem);
+    endoutofmemory();
 }
 }  // namespace __gnu_cxx
 #endif
@@ -414,6 +443,7 @@ int wmain(int argc, wchar_t** wideargv)
 int main(int argc, char** argv)
 #endif
 {
+#ifdef __cpp_exceptions
     try {
 #ifdef _WIN32
         char** argv = utf8arguments(argc, wideargv);
@@ -423,4 +453,12 @@ int main(int argc, char** argv)
         reportoutofmemory();
         return outputproblem;
     }
+#else
+    // Built without exceptions (WebAssembly), a failed allocation cannot
+    // unwind to a catch: the run ends where it fails, with the same line
+    // and status, and what the diagnosis would have done without it is
+    // lost.  The window keeps a run's memory to about 1 MiB.
+    std::set_new_handler(endoutofmemory);
+    return run(argc, argv);
+#endif
 }

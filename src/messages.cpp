@@ -8,6 +8,7 @@
 // "2 numbers"; ENTRIES is "entry 2" or "entries 2 to 5".
 #include "messages.h"
 
+#include "files.h"
 #include "number.h"
 #include "unicode.h"
 
@@ -228,7 +229,7 @@ int firstentry(unsigned entryset)
 
 std::string reason(int error)
 {
-    return error != 0 ? std::strerror(error) : "unknown error";
+    return error != 0 ? errortext(error) : "unknown error";
 }
 
 // What a fact that the problem does not hold shows: a mark that no fact

@@ -67,7 +67,7 @@ bool readblock(source& in)
         errno = 0;
         in.end = std::fread(in.block, 1, blocksize, in.file);
         if (std::ferror(in.file) != 0)
-            in.error = errno != 0 ? errno : EIO;
+            in.error = readfailure(in.file);
         std::size_t text = textbytes(in.block, in.end);
         if (text < in.end) {
             in.end = text;

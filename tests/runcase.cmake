@@ -34,7 +34,7 @@
 #   needs       optional: what the case needs of the test run, one a line,
 #               which tests/CMakeLists.txt reads to leave it out where it
 #               cannot run: "posix-shell", "no-valgrind", "no-wine",
-#               "no-emulator", "no-sanitizers", "windows-only", "mounts"
+#               "no-emulator", "no-wasi", "no-sanitizers", "windows-only", "mounts"
 #               (a mount namespace of its own, for a bind mount)
 # Every case also expects input.txt to stay byte for byte as it was.
 # In an expected text, @RUN@ stands for the folder the program ran in and
