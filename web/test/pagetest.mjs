@@ -1,0 +1,197 @@
+// Opens gradetable.html in headless Chromium, from a file:// URL and from
+// a server on the loopback address, and gives it the example and every
+// file of the reader's rows.  For each, the page must show what the
+// console program shows for it: the table's cells, every message whole,
+// the console's own text and the verdict of its exit status; and save the
+// bytes of its output.txt, in LF or in CR LF.  The page must make no
+// request: any one fails the test.  It leaves a screenshot of the page on
+// the example with one mistake, and prints what a run of the example
+// takes in the page.
+//
+//   node web/test/pagetest.mjs PAGE PROGRAM ROWS SCREENSHOT
+//
+// PAGE is gradetable.html; PROGRAM the console program for this machine;
+// ROWS a folder of the reader's rows' inputs (GRADETABLE_ROW_INPUTS);
+// SCREENSHOT the PNG to write.  Chromium is the one on PATH, or CHROMIUM.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const [pagepath, program, rowsfolder, screenshot] = process.argv.slice(2).map((p) => resolve(p));
+const failures = [];
+const fail = (what) => {
+    failures.push(what);
+    console.error(`pagetest: ${what}`);
+};
+
+// The page, whole: at most 300 KB.
+const pagebytes = readFileSync(pagepath);
+if (pagebytes.length > 300 * 1000)
+    fail(`${pagepath} is ${pagebytes.length} bytes, more than 300 KB`);
+
+// What the console program does with an input, run in a folder of its own.
+function consolerun(input) {
+    const folder = mkdtempSync(join(tmpdir(), 'pagetest-'));
+    writeFileSync(join(folder, 'input.txt'), input);
+    const run = spawnSync(program, [], { cwd: folder });
+    const output = join(folder, 'output.txt');
+    const result = {
+        stdout: run.stdout.toString('utf8'),
+        stderr: run.stderr.toString('utf8'),
+        status: run.status,
+        output: existsSync(output) ? readFileSync(output) : null,
+    };
+    rmSync(folder, { recursive: true });
+    return result;
+}
+
+const example = readFileSync(new URL('../../examples/input.txt', import.meta.url));
+const inputs = [['the example', example]];
+for (const name of readdirSync(rowsfolder).sort((a, b) => a.localeCompare(b, 'en', { numeric: true })))
+    inputs.push([`row ${name}`, readFileSync(join(rowsfolder, name))]);
+
+// What the page shows, read back as text.
+async function shown(page) {
+    return page.evaluate(() => {
+        const cells = (rows) => [...rows].map((tr) => [...tr.cells].map((c) => c.textContent));
+        const table = document.getElementById('table');
+        return {
+            body: cells(table.tBodies[0].rows),
+            foot: cells(table.tFoot.rows),
+            messages: [...document.querySelectorAll('#messages > li > :first-child')].map((e) => e.textContent),
+            console: document.getElementById('console').textContent,
+            verdict: document.getElementById('verdict').className,
+            saveable: !document.getElementById('save').disabled,
+            failure: document.getElementById('failure').hidden ? '' : document.getElementById('failure').textContent,
+        };
+    });
+}
+
+// The table and the messages that the console's run gives, as the page
+// should show them.
+function expected(run) {
+    const rows = run.stdout.replace(/^X*/, '').split('\n').filter((r) => r !== '').map((r) => r.trim().split(' '));
+    const foot = rows.length > 0 ? [['Averages', ...rows[rows.length - 1].slice(1)]] : [];
+    const messages = run.stderr.split('\n').filter((l) => l !== '').map((l) => l.replace(/^gradetable: /, ''));
+    return {
+        body: rows.slice(0, -1),
+        foot,
+        messages: messages.length > 0 ? messages : ['Nothing: the file is as it should be.'],
+        console: run.stdout,
+        verdict: run.status === 0 ? 'clean' : run.status === 1 && run.stdout !== '' ? 'problem' : 'failed',
+        saveable: run.output !== null,
+        failure: '',
+    };
+}
+
+async function give(page, input) {
+    await page.evaluate(() => { document.getElementById('result').hidden = true; });
+    await page.setInputFiles('#file', { name: 'input.txt', mimeType: 'text/plain', buffer: input });
+    await page.waitForSelector('#result:not([hidden]), #failure:not([hidden])');
+}
+
+async function saved(page, ends) {
+    await page.check(`input[name="ends"][value="${ends}"]`);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    const file = await download.path();
+    return readFileSync(file);
+}
+
+function same(what, got, want) {
+    const a = JSON.stringify(got);
+    const b = JSON.stringify(want);
+    if (a !== b)
+        fail(`${what}:\n  page:    ${a.slice(0, 600)}\n  console: ${b.slice(0, 600)}`);
+}
+
+async function trypage(browser, url, where) {
+    const context = await browser.newContext({ acceptDownloads: true });
+    const page = await context.newPage();
+    const requests = [];
+    context.on('request', (request) => {
+        const address = request.url();
+        if (address !== url && !address.startsWith('blob:') && !address.startsWith('data:'))
+            requests.push(address);
+    });
+    page.on('pageerror', (error) => fail(`${where}: the page failed: ${error}`));
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready="yes"]');
+
+    for (const [name, input] of inputs) {
+        const run = consolerun(input);
+        await give(page, input);
+        same(`${where}, ${name}`, await shown(page), expected(run));
+        if (name === 'the example' && run.output !== null) {
+            same(`${where}, ${name}: output.txt in LF`, [...await saved(page, 'lf')], [...run.output]);
+            const crlf = Buffer.from(run.output.toString('latin1').replace(/\n/g, '\r\n'), 'latin1');
+            same(`${where}, ${name}: output.txt in CR LF`, [...await saved(page, 'crlf')], [...crlf]);
+        }
+    }
+
+    // Typed, with the keyboard alone: the box, then the button.
+    await page.focus('#grades');
+    await page.keyboard.insertText(example.toString('utf8'));
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#result:not([hidden])');
+    same(`${where}, the example typed`, await shown(page), expected(consolerun(example)));
+
+    // A run of the example, as the page times it, the fastest of ten.
+    let fastest = Infinity;
+    for (let i = 0; i < 10; ++i) {
+        await give(page, example);
+        fastest = Math.min(fastest, await page.evaluate(() =>
+            performance.getEntriesByName('gradetable run').pop().duration));
+    }
+    console.log(`pagetest: ${where}: a run of the example takes ${fastest.toFixed(1)} ms in the page`);
+
+    // One mistake, its edit shown, and the picture.
+    const mistake = Buffer.from(example.toString('utf8').replace('85 75', '85,5 75'));
+    await give(page, mistake);
+    const edit = await page.evaluate(() => document.querySelector('#messages .edit')?.textContent ?? '');
+    same(`${where}, the example with 85,5: its edit`, edit, 'The change: 85,5 becomes 85.5');
+    if (screenshot !== undefined && where === 'file://') {
+        await page.setViewportSize({ width: 900, height: 1300 });
+        await page.screenshot({ path: screenshot, fullPage: true });
+    }
+    if (requests.length > 0)
+        fail(`${where}: the page made ${requests.length} requests: ${requests.slice(0, 5).join(', ')}`);
+    await context.close();
+}
+
+const server = createServer((request, response) => {
+    if (request.url === '/gradetable.html') {
+        response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+        response.end(pagebytes);
+    } else {
+        response.writeHead(404);
+        response.end();
+    }
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const { port } = server.address();
+
+const found = process.env.CHROMIUM ??
+    execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({
+    executablePath: found,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+});
+try {
+    await trypage(browser, pathToFileURL(pagepath).href, 'file://');
+    await trypage(browser, `http://127.0.0.1:${port}/gradetable.html`, 'the loopback server');
+} finally {
+    await browser.close();
+    server.close();
+}
+if (failures.length > 0) {
+    console.error(`pagetest: ${failures.length} failures`);
+    process.exit(1);
+}
+console.log(`pagetest: ${inputs.length} inputs, from file:// and from the loopback server: ` +
+            `the page shows and saves what the console program does; ${pagebytes.length} bytes, no request`);

@@ -1,0 +1,323 @@
+// A WASI (preview 1) for gradetable.wasm in the browser: one folder, held
+// in memory, that the module sees as "/", with the files the page puts in
+// it, and standard output and error kept as bytes.  Only the calls the
+// module makes are here; every other fails with ENOSYS.  Nothing reaches
+// the network or the teacher's disk.
+'use strict';
+
+const wasierrno = {
+    success: 0, badf: 8, exist: 20, inval: 28, isdir: 31, noent: 44, nosys: 52,
+    notdir: 54, notempty: 55, spipe: 70,
+};
+const filetype = { chardevice: 2, directory: 3, regular: 4 };
+const oflag = { creat: 1, directory: 2, excl: 4, trunc: 8 };
+const fdflag = { append: 1 };
+
+// Raised by proc_exit, to end the module's run from inside it.
+class ModuleExit {
+    constructor(status) {
+        this.status = status;
+    }
+}
+
+// Runs the module once on files, a Map of name to bytes (Uint8Array), and
+// returns its standard output, its standard error, its exit status and
+// the files as it left them.
+function runmodule(module, files) {
+    const folder = new Map([...files].map(([name, bytes]) => [name, { bytes, ino: 0 }]));
+    let nextino = 10;
+    for (const file of folder.values())
+        file.ino = nextino++;
+    const stdout = [];
+    const stderr = [];
+    // Descriptors: 0 to 2 are the streams, 3 the folder; opened ones follow.
+    const open = new Map([
+        [0, { stream: [], ino: 1 }], [1, { stream: stdout, ino: 2 }], [2, { stream: stderr, ino: 3 }],
+        [3, { folder: true }],
+    ]);
+    let memory;
+    const view = () => new DataView(memory.buffer);
+    const bytes = (at, length) => new Uint8Array(memory.buffer, at, length);
+    const text = (at, length) => new TextDecoder().decode(bytes(at, length));
+
+    // A name in the folder: "input.txt", "./input.txt"; "." is the folder.
+    const nameof = (at, length) => {
+        let name = text(at, length);
+        while (name.startsWith('./'))
+            name = name.slice(2);
+        return name === '' || name === '/' ? '.' : name.replace(/^\/+/, '');
+    };
+    const insidefolder = (dirfd) => open.get(dirfd)?.folder === true;
+
+    const writestat = (at, entry) => {
+        const v = view();
+        const isfolder = entry === 'folder';
+        v.setBigUint64(at, 1n, true);
+        v.setBigUint64(at + 8, BigInt(isfolder ? 4 : entry.ino), true);
+        v.setUint8(at + 16, isfolder ? filetype.directory : entry.stream ? filetype.chardevice : filetype.regular);
+        v.setBigUint64(at + 24, 1n, true);
+        v.setBigUint64(at + 32, BigInt(isfolder || entry.stream ? 0 : entry.bytes.length), true);
+        for (const time of [40, 48, 56])
+            v.setBigUint64(at + time, 0n, true);
+    };
+    const fileof = (fd) => {
+        const handle = open.get(fd);
+        return handle?.name !== undefined ? folder.get(handle.name) : undefined;
+    };
+
+    const calls = {
+        args_sizes_get(count, size) {
+            view().setUint32(count, 1, true);
+            view().setUint32(size, 'gradetable\0'.length, true);
+            return wasierrno.success;
+        },
+        args_get(pointers, buffer) {
+            view().setUint32(pointers, buffer, true);
+            bytes(buffer, 11).set(new TextEncoder().encode('gradetable\0'));
+            return wasierrno.success;
+        },
+        environ_sizes_get(count, size) {
+            view().setUint32(count, 0, true);
+            view().setUint32(size, 0, true);
+            return wasierrno.success;
+        },
+        environ_get() {
+            return wasierrno.success;
+        },
+        fd_prestat_get(fd, at) {
+            if (fd !== 3)
+                return wasierrno.badf;
+            view().setUint8(at, 0);
+            view().setUint32(at + 4, 1, true);
+            return wasierrno.success;
+        },
+        fd_prestat_dir_name(fd, at, length) {
+            if (fd !== 3)
+                return wasierrno.badf;
+            bytes(at, length).set(new TextEncoder().encode('/').subarray(0, length));
+            return wasierrno.success;
+        },
+        fd_fdstat_get(fd, at) {
+            const handle = open.get(fd);
+            if (handle === undefined)
+                return wasierrno.badf;
+            const v = view();
+            v.setUint8(at, handle.folder ? filetype.directory : handle.stream ? filetype.chardevice : filetype.regular);
+            v.setUint16(at + 2, handle.append ? fdflag.append : 0, true);
+            v.setBigUint64(at + 8, 0x1fffffffn, true);
+            v.setBigUint64(at + 16, 0x1fffffffn, true);
+            return wasierrno.success;
+        },
+        fd_fdstat_set_flags() {
+            return wasierrno.success;
+        },
+        fd_filestat_get(fd, at) {
+            const handle = open.get(fd);
+            if (handle === undefined)
+                return wasierrno.badf;
+            if (handle.name !== undefined && !folder.has(handle.name))
+                return wasierrno.noent;
+            writestat(at, handle.folder ? 'folder' : handle.stream ? handle : fileof(fd));
+            return wasierrno.success;
+        },
+        fd_filestat_set_size(fd, size) {
+            const file = fileof(fd);
+            if (file === undefined)
+                return wasierrno.inval;
+            const resized = new Uint8Array(Number(size));
+            resized.set(file.bytes.subarray(0, resized.length));
+            file.bytes = resized;
+            return wasierrno.success;
+        },
+        path_filestat_get(dirfd, flags, at, length, statat) {
+            if (!insidefolder(dirfd))
+                return wasierrno.badf;
+            const name = nameof(at, length);
+            if (name === '.') {
+                writestat(statat, 'folder');
+                return wasierrno.success;
+            }
+            const file = folder.get(name);
+            if (file === undefined)
+                return wasierrno.noent;
+            writestat(statat, file);
+            return wasierrno.success;
+        },
+        path_open(dirfd, dirflags, at, length, oflags, rightsbase, rightsinheriting, fdflags, fdat) {
+            if (!insidefolder(dirfd))
+                return wasierrno.badf;
+            const name = nameof(at, length);
+            let handle;
+            if (name === '.') {
+                if (oflags & (oflag.creat | oflag.excl))
+                    return wasierrno.exist;
+                handle = { folder: true };
+            } else if (name.includes('/')) {
+                return wasierrno.noent;
+            } else {
+                if (oflags & oflag.directory)
+                    return folder.has(name) ? wasierrno.notdir : wasierrno.noent;
+                if (folder.has(name) && (oflags & oflag.creat) && (oflags & oflag.excl))
+                    return wasierrno.exist;
+                if (!folder.has(name)) {
+                    if (!(oflags & oflag.creat))
+                        return wasierrno.noent;
+                    folder.set(name, { bytes: new Uint8Array(0), ino: nextino++ });
+                }
+                if (oflags & oflag.trunc)
+                    folder.get(name).bytes = new Uint8Array(0);
+                handle = { name, offset: 0, append: (fdflags & fdflag.append) !== 0 };
+            }
+            const fd = Math.max(...open.keys()) + 1;
+            open.set(fd, handle);
+            view().setUint32(fdat, fd, true);
+            return wasierrno.success;
+        },
+        path_readlink() {
+            return wasierrno.inval;  // nothing here is a link
+        },
+        path_unlink_file(dirfd, at, length) {
+            if (!insidefolder(dirfd))
+                return wasierrno.badf;
+            const name = nameof(at, length);
+            if (name === '.')
+                return wasierrno.isdir;
+            return folder.delete(name) ? wasierrno.success : wasierrno.noent;
+        },
+        path_remove_directory(dirfd, at, length) {
+            return nameof(at, length) === '.' ? wasierrno.notempty : wasierrno.notdir;
+        },
+        fd_close(fd) {
+            if (fd < 3 || !open.has(fd))
+                return fd < 3 ? wasierrno.success : wasierrno.badf;
+            open.delete(fd);
+            return wasierrno.success;
+        },
+        fd_seek(fd, offset, whence, at) {
+            const handle = open.get(fd);
+            if (handle === undefined)
+                return wasierrno.badf;
+            const file = fileof(fd);
+            if (file === undefined)
+                return handle.folder ? wasierrno.isdir : wasierrno.spipe;
+            const base = [0, handle.offset, file.bytes.length][whence];
+            const moved = base + Number(offset);
+            if (base === undefined || moved < 0)
+                return wasierrno.inval;
+            handle.offset = moved;
+            view().setBigUint64(at, BigInt(moved), true);
+            return wasierrno.success;
+        },
+        fd_read(fd, iovecs, count, readat) {
+            const handle = open.get(fd);
+            if (handle === undefined)
+                return wasierrno.badf;
+            if (handle.folder)
+                return wasierrno.isdir;
+            const source = handle.stream ? new Uint8Array(0) : fileof(fd)?.bytes ?? new Uint8Array(0);
+            let read = 0;
+            for (let i = 0; i < count; ++i) {
+                const at = view().getUint32(iovecs + 8 * i, true);
+                const length = view().getUint32(iovecs + 8 * i + 4, true);
+                const part = source.subarray(handle.offset ?? 0, (handle.offset ?? 0) + length);
+                bytes(at, part.length).set(part);
+                if (!handle.stream)
+                    handle.offset += part.length;
+                read += part.length;
+                if (part.length < length)
+                    break;
+            }
+            view().setUint32(readat, read, true);
+            return wasierrno.success;
+        },
+        fd_write(fd, iovecs, count, writtenat) {
+            const handle = open.get(fd);
+            if (handle === undefined)
+                return wasierrno.badf;
+            if (handle.folder)
+                return wasierrno.isdir;
+            let written = 0;
+            for (let i = 0; i < count; ++i) {
+                const at = view().getUint32(iovecs + 8 * i, true);
+                const length = view().getUint32(iovecs + 8 * i + 4, true);
+                const part = bytes(at, length).slice();
+                if (handle.stream) {
+                    handle.stream.push(part);
+                } else {
+                    const file = fileof(fd);
+                    if (file === undefined)
+                        return wasierrno.badf;
+                    if (handle.append)
+                        handle.offset = file.bytes.length;
+                    const end = handle.offset + part.length;
+                    if (end > file.bytes.length) {
+                        const grown = new Uint8Array(end);
+                        grown.set(file.bytes);
+                        file.bytes = grown;
+                    }
+                    file.bytes.set(part, handle.offset);
+                    handle.offset = end;
+                }
+                written += length;
+            }
+            view().setUint32(writtenat, written, true);
+            return wasierrno.success;
+        },
+        fd_readdir(fd, at, length, cookie, usedat) {
+            if (open.get(fd)?.folder !== true)
+                return wasierrno.notdir;
+            const names = ['.', '..', ...folder.keys()];
+            const out = [];
+            for (let i = Number(cookie); i < names.length; ++i) {
+                const name = new TextEncoder().encode(names[i]);
+                const entry = new Uint8Array(24 + name.length);
+                const v = new DataView(entry.buffer);
+                v.setBigUint64(0, BigInt(i + 1), true);
+                v.setBigUint64(8, BigInt(i < 2 ? 4 : folder.get(names[i]).ino), true);
+                v.setUint32(16, name.length, true);
+                v.setUint8(20, i < 2 ? filetype.directory : filetype.regular);
+                entry.set(name, 24);
+                out.push(...entry);
+                if (out.length >= length)
+                    break;
+            }
+            const used = Math.min(out.length, length);
+            bytes(at, used).set(out.slice(0, used));
+            view().setUint32(usedat, used, true);
+            return wasierrno.success;
+        },
+        poll_oneoff() {
+            return wasierrno.nosys;
+        },
+        proc_exit(status) {
+            throw new ModuleExit(status);
+        },
+    };
+    const imports = new Proxy(calls, {
+        get: (target, name) => target[name] ?? (() => wasierrno.nosys),
+    });
+    const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
+    memory = instance.exports.memory;
+    let status = 0;
+    try {
+        instance.exports._start();
+    } catch (thrown) {
+        if (!(thrown instanceof ModuleExit))
+            throw thrown;
+        status = thrown.status;
+    }
+    const joined = (parts) => {
+        const all = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+        let at = 0;
+        for (const part of parts) {
+            all.set(part, at);
+            at += part.length;
+        }
+        return all;
+    };
+    const left = new Map([...folder].map(([name, file]) => [name, file.bytes]));
+    return { stdout: joined(stdout), stderr: joined(stderr), status, files: left };
+}
+
+if (typeof module !== 'undefined')
+    module.exports = { runmodule };
