@@ -8,20 +8,24 @@
 // the example with one mistake, and prints what a run of the example
 // takes in the page.
 //
-//   node web/test/pagetest.mjs PAGE PROGRAM ROWS SCREENSHOT
+//   node web/test/pagetest.mjs PAGE PROGRAM UNIT_TESTS SCREENSHOT
 //
 // PAGE is gradetable.html; PROGRAM the console program for this machine;
-// ROWS a folder of the reader's rows' inputs (GRADETABLE_ROW_INPUTS);
-// SCREENSHOT the PNG to write.  Chromium is the one on PATH, or CHROMIUM.
+// UNIT_TESTS the unit tests, which write the reader's rows' inputs
+// (GRADETABLE_ROW_INPUTS); SCREENSHOT the PNG to write.  Chromium is the
+// one on PATH, or CHROMIUM.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const [pagepath, program, rowsfolder, screenshot] = process.argv.slice(2).map((p) => resolve(p));
+const [pagepath, program, unittests, screenshot] = process.argv.slice(2).map((p) => resolve(p));
+const rowsfolder = mkdtempSync(join(tmpdir(), 'pagetest-rows-'));
+execFileSync(unittests, ['--gtest_filter=rowinputs.*'],
+             { env: { ...process.env, GRADETABLE_ROW_INPUTS: rowsfolder }, stdio: 'ignore' });
 const failures = [];
 const fail = (what) => {
     failures.push(what);
@@ -50,7 +54,9 @@ function consolerun(input) {
 }
 
 const example = readFileSync(new URL('../../examples/input.txt', import.meta.url));
-const inputs = [['the example', example]];
+// Markup in a word, which the page must show as the text it is.
+const markup = Buffer.from(example.toString('utf8').replace('85 75', '<b>85</b> <img src=x onerror=alert(1)>'));
+const inputs = [['the example', example], ['markup in the words', markup]];
 for (const name of readdirSync(rowsfolder).sort((a, b) => a.localeCompare(b, 'en', { numeric: true })))
     inputs.push([`row ${name}`, readFileSync(join(rowsfolder, name))]);
 
@@ -118,6 +124,11 @@ async function trypage(browser, url, where) {
             requests.push(address);
     });
     page.on('pageerror', (error) => fail(`${where}: the page failed: ${error}`));
+    // A request that the policy refused was still one that the page made.
+    page.on('console', (message) => {
+        if (/Content Security Policy/i.test(message.text()))
+            requests.push(`refused by the policy: ${message.text()}`);
+    });
     await page.goto(url);
     await page.waitForSelector('body[data-ready="yes"]');
 
@@ -188,6 +199,7 @@ try {
 } finally {
     await browser.close();
     server.close();
+    rmSync(rowsfolder, { recursive: true });
 }
 if (failures.length > 0) {
     console.error(`pagetest: ${failures.length} failures`);
