@@ -9,7 +9,6 @@ set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 # The C++ headers first: libc++'s own wchar.h and the rest stand in front
 # of the C library's, and fail behind them.
 set(CMAKE_CXX_FLAGS_INIT
@@ -18,4 +17,5 @@ set(CMAKE_C_FLAGS_INIT "-isystem /usr/include/wasm32-wasi")
 # clang 14 has no exceptions that unwind for wasm32, and Debian's libc++
 # for it is built without them.
 string(APPEND CMAKE_CXX_FLAGS_INIT " -fno-exceptions")
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+# The flags reach the link too, where the header options mean nothing.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wno-unused-command-line-argument)
