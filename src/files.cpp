@@ -6,8 +6,10 @@
 // none of them.
 #include "files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <fcntl.h>
@@ -90,10 +92,10 @@ constexpr errorwords gnuwords[] = {
 
 const char* errortext(int error)
 {
-    for (const errorwords& w : gnuwords)
-        if (w.error == error)
-            return w.text;
-    return std::strerror(error);
+    const errorwords* found =
+        std::find_if(std::begin(gnuwords), std::end(gnuwords),
+                     [error](const errorwords& w) { return w.error == error; });
+    return found != std::end(gnuwords) ? found->text : std::strerror(error);
 }
 #else
 const char* errortext(int error)
