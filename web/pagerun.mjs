@@ -6,13 +6,14 @@
 // beside the console program, it shows that the page gives its bytes.
 //
 //   node web/pagerun.mjs gradetable.wasm
-import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 
 const { runmodule } = createRequire(import.meta.url)('./wasi.js');
 const files = new Map();
+// The page's folder holds files alone: anything else here is left out.
 for (const name of ['input.txt', 'output.txt'])
-    if (existsSync(name))
+    if (existsSync(name) && statSync(name).isFile())
         files.set(name, new Uint8Array(readFileSync(name)));
 const module = new WebAssembly.Module(readFileSync(process.argv[2]));
 const run = runmodule(module, files);
@@ -20,6 +21,6 @@ process.stdout.write(run.stdout);
 process.stderr.write(run.stderr);
 if (run.files.has('output.txt'))
     writeFileSync('output.txt', run.files.get('output.txt'));
-else if (existsSync('output.txt'))
+else if (files.has('output.txt'))
     rmSync('output.txt');
 process.exitCode = run.status;

@@ -6,12 +6,13 @@
 'use strict';
 
 const wasierrno = {
-    success: 0, badf: 8, exist: 20, inval: 28, isdir: 31, noent: 44, nosys: 52,
+    success: 0, badf: 8, exist: 20, fbig: 22, inval: 28, isdir: 31, noent: 44, nosys: 52,
     notdir: 54, notempty: 55, spipe: 70,
 };
 const filetype = { chardevice: 2, directory: 3, regular: 4 };
 const oflag = { creat: 1, directory: 2, excl: 4, trunc: 8 };
 const fdflag = { append: 1 };
+const right = { read: 1n << 1n, write: 1n << 6n };
 
 // Raised by proc_exit, to end the module's run from inside it.
 class ModuleExit {
@@ -24,10 +25,10 @@ class ModuleExit {
 // returns its standard output, its standard error, its exit status and
 // the files as it left them.
 function runmodule(module, files) {
-    const folder = new Map([...files].map(([name, bytes]) => [name, { bytes, ino: 0 }]));
+    // Each file an object that the folder names and descriptors hold: a
+    // file removed while open stays readable through them, as on POSIX.
     let nextino = 10;
-    for (const file of folder.values())
-        file.ino = nextino++;
+    const folder = new Map([...files].map(([name, bytes]) => [name, { bytes: bytes.slice(), ino: nextino++ }]));
     const stdout = [];
     const stderr = [];
     // Descriptors: 0 to 2 are the streams, 3 the folder; opened ones follow.
@@ -40,13 +41,16 @@ function runmodule(module, files) {
     const bytes = (at, length) => new Uint8Array(memory.buffer, at, length);
     const text = (at, length) => new TextDecoder().decode(bytes(at, length));
 
-    // A name in the folder: "input.txt", "./input.txt"; "." is the folder.
+    // A name in the folder: "input.txt", "./input.txt"; "." and "./" are
+    // the folder.  Any other path, ".." or a name that ends in a slash, is
+    // none of its files (a name with a slash inside is not even looked up).
     const nameof = (at, length) => {
-        let name = text(at, length);
+        let name = text(at, length).replace(/^\/+/, '');
         while (name.startsWith('./'))
             name = name.slice(2);
-        return name === '' || name === '/' ? '.' : name.replace(/^\/+/, '');
+        return name === '' || name === '.' ? '.' : name;
     };
+    const outside = (name) => name === '..' || name.includes('/');
     const insidefolder = (dirfd) => open.get(dirfd)?.folder === true;
 
     const writestat = (at, entry) => {
@@ -60,9 +64,12 @@ function runmodule(module, files) {
         for (const time of [40, 48, 56])
             v.setBigUint64(at + time, 0n, true);
     };
-    const fileof = (fd) => {
-        const handle = open.get(fd);
-        return handle?.name !== undefined ? folder.get(handle.name) : undefined;
+    const fileof = (fd) => open.get(fd)?.file;
+    const lowestfree = () => {
+        let fd = 0;
+        while (open.has(fd))
+            ++fd;
+        return fd;
     };
 
     const calls = {
@@ -115,15 +122,15 @@ function runmodule(module, files) {
             const handle = open.get(fd);
             if (handle === undefined)
                 return wasierrno.badf;
-            if (handle.name !== undefined && !folder.has(handle.name))
-                return wasierrno.noent;
-            writestat(at, handle.folder ? 'folder' : handle.stream ? handle : fileof(fd));
+            writestat(at, handle.folder ? 'folder' : handle.stream ? handle : handle.file);
             return wasierrno.success;
         },
         fd_filestat_set_size(fd, size) {
             const file = fileof(fd);
-            if (file === undefined)
+            if (file === undefined || !open.get(fd).writes)
                 return wasierrno.inval;
+            if (size > 0x7fffffffn)
+                return wasierrno.fbig;
             const resized = new Uint8Array(Number(size));
             resized.set(file.bytes.subarray(0, resized.length));
             file.bytes = resized;
@@ -137,6 +144,8 @@ function runmodule(module, files) {
                 writestat(statat, 'folder');
                 return wasierrno.success;
             }
+            if (outside(name))
+                return name.endsWith('/') && folder.has(name.slice(0, -1)) ? wasierrno.notdir : wasierrno.noent;
             const file = folder.get(name);
             if (file === undefined)
                 return wasierrno.noent;
@@ -147,13 +156,18 @@ function runmodule(module, files) {
             if (!insidefolder(dirfd))
                 return wasierrno.badf;
             const name = nameof(at, length);
+            const writes = (rightsbase & right.write) !== 0n;
             let handle;
-            if (name === '.') {
-                if (oflags & (oflag.creat | oflag.excl))
+            if (name === '.' || name === '..') {
+                if (oflags & oflag.excl)
                     return wasierrno.exist;
+                if (writes || (oflags & (oflag.creat | oflag.trunc)))
+                    return wasierrno.isdir;
+                if (name === '..')
+                    return wasierrno.noent;
                 handle = { folder: true };
-            } else if (name.includes('/')) {
-                return wasierrno.noent;
+            } else if (outside(name)) {
+                return name.endsWith('/') && folder.has(name.slice(0, -1)) ? wasierrno.notdir : wasierrno.noent;
             } else {
                 if (oflags & oflag.directory)
                     return folder.has(name) ? wasierrno.notdir : wasierrno.noent;
@@ -164,11 +178,13 @@ function runmodule(module, files) {
                         return wasierrno.noent;
                     folder.set(name, { bytes: new Uint8Array(0), ino: nextino++ });
                 }
-                if (oflags & oflag.trunc)
-                    folder.get(name).bytes = new Uint8Array(0);
-                handle = { name, offset: 0, append: (fdflags & fdflag.append) !== 0 };
+                const file = folder.get(name);
+                if ((oflags & oflag.trunc) && writes)
+                    file.bytes = new Uint8Array(0);
+                handle = { file, offset: 0, reads: (rightsbase & right.read) !== 0n, writes,
+                           append: (fdflags & fdflag.append) !== 0 };
             }
-            const fd = Math.max(...open.keys()) + 1;
+            const fd = lowestfree();
             open.set(fd, handle);
             view().setUint32(fdat, fd, true);
             return wasierrno.success;
@@ -188,8 +204,8 @@ function runmodule(module, files) {
             return nameof(at, length) === '.' ? wasierrno.notempty : wasierrno.notdir;
         },
         fd_close(fd) {
-            if (fd < 3 || !open.has(fd))
-                return fd < 3 ? wasierrno.success : wasierrno.badf;
+            if (fd === 3 || !open.has(fd))
+                return wasierrno.badf;
             open.delete(fd);
             return wasierrno.success;
         },
@@ -200,10 +216,10 @@ function runmodule(module, files) {
             const file = fileof(fd);
             if (file === undefined)
                 return handle.folder ? wasierrno.isdir : wasierrno.spipe;
-            const base = [0, handle.offset, file.bytes.length][whence];
-            const moved = base + Number(offset);
-            if (base === undefined || moved < 0)
+            const base = [0n, BigInt(handle.offset), BigInt(file.bytes.length)][whence];
+            if (base === undefined || base + offset < 0n || base + offset > 0x7fffffffn)
                 return wasierrno.inval;
+            const moved = Number(base + offset);
             handle.offset = moved;
             view().setBigUint64(at, BigInt(moved), true);
             return wasierrno.success;
@@ -214,7 +230,9 @@ function runmodule(module, files) {
                 return wasierrno.badf;
             if (handle.folder)
                 return wasierrno.isdir;
-            const source = handle.stream ? new Uint8Array(0) : fileof(fd)?.bytes ?? new Uint8Array(0);
+            if (handle.file !== undefined && !handle.reads)
+                return wasierrno.badf;
+            const source = handle.stream ? new Uint8Array(0) : handle.file.bytes;
             let read = 0;
             for (let i = 0; i < count; ++i) {
                 const at = view().getUint32(iovecs + 8 * i, true);
@@ -236,6 +254,8 @@ function runmodule(module, files) {
                 return wasierrno.badf;
             if (handle.folder)
                 return wasierrno.isdir;
+            if (handle.file !== undefined && !handle.writes)
+                return wasierrno.badf;
             let written = 0;
             for (let i = 0; i < count; ++i) {
                 const at = view().getUint32(iovecs + 8 * i, true);
@@ -244,12 +264,12 @@ function runmodule(module, files) {
                 if (handle.stream) {
                     handle.stream.push(part);
                 } else {
-                    const file = fileof(fd);
-                    if (file === undefined)
-                        return wasierrno.badf;
+                    const file = handle.file;
                     if (handle.append)
                         handle.offset = file.bytes.length;
                     const end = handle.offset + part.length;
+                    if (end > 0x7fffffff)
+                        return wasierrno.fbig;
                     if (end > file.bytes.length) {
                         const grown = new Uint8Array(end);
                         grown.set(file.bytes);
@@ -266,16 +286,16 @@ function runmodule(module, files) {
         fd_readdir(fd, at, length, cookie, usedat) {
             if (open.get(fd)?.folder !== true)
                 return wasierrno.notdir;
-            const names = ['.', '..', ...folder.keys()];
+            const names = [...folder.keys()];  // as Node's WASI lists a folder: no . or ..
             const out = [];
             for (let i = Number(cookie); i < names.length; ++i) {
                 const name = new TextEncoder().encode(names[i]);
                 const entry = new Uint8Array(24 + name.length);
                 const v = new DataView(entry.buffer);
                 v.setBigUint64(0, BigInt(i + 1), true);
-                v.setBigUint64(8, BigInt(i < 2 ? 4 : folder.get(names[i]).ino), true);
+                v.setBigUint64(8, BigInt(folder.get(names[i]).ino), true);
                 v.setUint32(16, name.length, true);
-                v.setUint8(20, i < 2 ? filetype.directory : filetype.regular);
+                v.setUint8(20, filetype.regular);
                 entry.set(name, 24);
                 out.push(...entry);
                 if (out.length >= length)
@@ -294,7 +314,7 @@ function runmodule(module, files) {
         },
     };
     const imports = new Proxy(calls, {
-        get: (target, name) => target[name] ?? (() => wasierrno.nosys),
+        get: (target, name) => (Object.hasOwn(target, name) ? target[name] : () => wasierrno.nosys),
     });
     const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
     memory = instance.exports.memory;
