@@ -23,6 +23,7 @@ const decoded = (bytes) => new TextDecoder().decode(bytes);
 
 let compiled;
 let saved;
+let latest = 0;  // the run whose result is shown: a later choice wins
 
 // The module, kept in the page compressed and in base64.
 async function loadmodule() {
@@ -37,18 +38,16 @@ async function loadmodule() {
 // the first line's columns.  Each line is its bytes, its end left out.
 function linesof(bytes) {
     const start = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf ? 3 : 0;
-    const end = bytes.includes(0x0a, start) ? 0x0a : 0x0d;
+    const end = bytes.indexOf(0x0a, start) >= 0 ? 0x0a : 0x0d;
     const lines = [];
-    let from = start;
-    for (let i = start; i <= bytes.length; ++i)
-        if (i === bytes.length || bytes[i] === end) {
-            let to = i;
-            if (end === 0x0a && to > from && bytes[to - 1] === 0x0d)
-                to -= 1;
-            if (i < bytes.length || from < i)
-                lines.push(bytes.subarray(from, to));
-            from = i + 1;
-        }
+    for (let from = start; from < bytes.length;) {
+        let at = bytes.indexOf(end, from);
+        if (at < 0)
+            at = bytes.length;
+        const to = end === 0x0a && at > from && bytes[at - 1] === 0x0d ? at - 1 : at;
+        lines.push(bytes.subarray(from, to));
+        from = at + 1;
+    }
     return lines;
 }
 
@@ -64,12 +63,25 @@ function messageof(line) {
     };
 }
 
-// The word at a spot: from its byte to the next blank or the line's end.
+// The bytes that end a word, as the program reads them: white space in
+// the C locale.
+const spacebytes = new Set([0x20, 0x09, 0x0b, 0x0c, 0x0d, 0x0a]);
+
+// The word at a spot: from its byte to the next white space or the line's
+// end.
 function wordat(line, column) {
     let end = column - 1;
-    while (end < line.length && line[end] !== 0x20 && line[end] !== 0x09)
+    while (end < line.length && !spacebytes.has(line[end]))
         ++end;
     return line.subarray(column - 1, Math.max(end, column));
+}
+
+// Text from the file as it can be seen: a character that does not show,
+// or that turns the text's direction, and a space other than the ordinary
+// one, stand as their code, [U+200B].
+const unseen = /(?![ \t])[\p{Cc}\p{Cf}\p{Co}\p{Z}]/gu;
+function visible(text) {
+    return text.replace(unseen, (c) => `[U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}]`);
 }
 
 // The edit a message tells, where the word it quotes is the word at its
@@ -116,40 +128,51 @@ function verdictof(status, shown) {
     return ['failed', 'The table could not be completed or saved: see below.'];
 }
 
+// One line of the view: its number, and its text with each spot that a
+// message names marked, the word there or the one byte.
+function lineitem(number, line, columns) {
+    const item = made('li');
+    item.id = `line-${number}`;
+    item.tabIndex = -1;
+    const numbering = made('span', String(number), 'number');
+    numbering.setAttribute('aria-hidden', 'true');
+    item.append(numbering);
+    const code = made('code');
+    let from = 0;
+    const marked = [];
+    for (const column of [...columns].sort((a, b) => a - b)) {
+        if (column < 1 || column - 1 < from || column - 1 > line.length)
+            continue;
+        const word = wordat(line, column);
+        code.append(visible(decoded(line.subarray(from, column - 1))));
+        const mark = made('mark', visible(decoded(word)) || ' ');
+        mark.id = `spot-${number}-${column}`;
+        code.append(mark);
+        marked.push(column);
+        from = column - 1 + word.length;
+    }
+    code.append(visible(decoded(line.subarray(from))));
+    item.append(code);
+    const spots = marked.length === 0 ? '' :
+        `, a mistake at column${marked.length > 1 ? 's' : ''} ${marked.join(', ')}`;
+    item.setAttribute('aria-label', `Line ${number}${spots}: ${code.textContent}`);
+    if (columns.size > 0 || marked.length > 0)
+        item.classList.add('named');
+    return item;
+}
+
 function showlines(lines, named) {
     const list = element('lines');
     list.replaceChildren();
     const most = 2000;
-    lines.forEach((line, i) => {
-        const number = i + 1;
-        if (number > most && !named.has(number))
-            return;
-        const item = made('li');
-        item.id = `line-${number}`;
-        item.tabIndex = -1;
-        item.append(made('span', String(number), 'number'));
-        const code = made('code');
-        const columns = named.get(number);
-        if (columns === undefined) {
-            code.textContent = decoded(line);
-        } else {
+    const shown = [...new Set([...Array(Math.min(lines.length, most)).keys()].map((i) => i + 1)
+        .concat([...named.keys()].filter((n) => n <= lines.length)))].sort((a, b) => a - b);
+    for (const number of shown) {
+        const item = lineitem(number, lines[number - 1], named.get(number) ?? new Set());
+        if (named.has(number))
             item.classList.add('named');
-            let from = 0;
-            for (const column of [...columns].sort((a, b) => a - b)) {
-                if (column < 1 || column - 1 < from || column - 1 > line.length)
-                    continue;
-                const word = wordat(line, column);
-                code.append(decoded(line.subarray(from, column - 1)));
-                const mark = made('mark', decoded(word) || ' ');
-                mark.id = `spot-${number}-${column}`;
-                code.append(mark);
-                from = column - 1 + word.length;
-            }
-            code.append(decoded(line.subarray(from)));
-        }
-        item.append(code);
         list.append(item);
-    });
+    }
     const more = element('more');
     more.hidden = lines.length <= most;
     more.textContent = `Only the first ${most} lines are shown, and every line with a mistake.`;
@@ -172,8 +195,9 @@ function showmessages(stderr, lines) {
                     return;
                 document.querySelectorAll('.lines li.shown').forEach((e) => e.classList.remove('shown'));
                 target.classList.add('shown');
-                target.scrollIntoView({ block: 'center' });
-                target.focus();
+                target.focus({ preventScroll: true });
+                const spot = element(`spot-${message.line}-${message.column}`) ?? target;
+                spot.scrollIntoView({ block: 'center', inline: 'center' });
             });
             item.append(link);
             if (!named.has(message.line))
@@ -199,6 +223,27 @@ function showmessages(stderr, lines) {
     return named;
 }
 
+// The verdict, said again even where it is the same as the last one, so
+// that a screen reader announces every run.
+let announcing;
+function announce(kind, words) {
+    const verdict = element('verdict');
+    clearTimeout(announcing);
+    verdict.className = kind;
+    verdict.textContent = '';
+    announcing = setTimeout(() => { verdict.textContent = words; }, 50);
+}
+
+function fail(words) {
+    latest += 1;
+    element('result').hidden = true;
+    element('save').disabled = true;
+    saved = undefined;
+    announce('failed', '');
+    element('failure').textContent = words;
+    element('failure').hidden = false;
+}
+
 function show(run, input, source) {
     const lines = linesof(input);
     const output = run.files.get('output.txt');
@@ -208,9 +253,7 @@ function show(run, input, source) {
     const named = showmessages(run.stderr, lines);
     const counted = element('messages').querySelectorAll('li').length;
     const [kind, words] = verdictof(run.status, run.stdout.length > 0);
-    const verdict = element('verdict');
-    verdict.className = kind;
-    verdict.textContent = run.status === 0 ? words : `${words} Messages: ${counted}.`;
+    announce(kind, run.status === 0 ? words : `${words} Messages: ${counted}.`);
     element('console').textContent = decoded(run.stdout);
     showlines(lines, named);
     element('save').disabled = output === undefined;
@@ -218,6 +261,7 @@ function show(run, input, source) {
 }
 
 function complete(input, source) {
+    latest += 1;
     element('failure').hidden = true;
     try {
         performance.mark('run-start');
@@ -225,14 +269,24 @@ function complete(input, source) {
         show(run, input, source);
         performance.measure('gradetable run', 'run-start');
     } catch (error) {
-        element('failure').textContent = `The program stopped: ${error}`;
-        element('failure').hidden = false;
+        fail(`The program stopped: ${error}`);
     }
 }
 
+// A file chosen or dropped.  Reading it takes a while; where another
+// choice comes meanwhile, that one is shown, not this.
 async function completefile(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    complete(bytes, `Read from ${file.name}, ${bytes.length} bytes.`);
+    const mine = ++latest;
+    let bytes;
+    try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+        if (mine === latest)
+            fail(`${file.name} could not be read: choose it again, or a copy of it.`);
+        return;
+    }
+    if (mine === latest)
+        complete(bytes, `Read from ${file.name}, ${bytes.length} bytes.`);
 }
 
 function save() {
@@ -264,19 +318,24 @@ async function start() {
     compiled = await loadmodule();
     buttons.forEach((b) => { b.disabled = false; });
     element('file').addEventListener('change', (event) => {
-        if (event.target.files.length > 0)
-            completefile(event.target.files[0]);
+        const chosen = event.target.files[0];
+        // Emptied, so that choosing the same file again, once mended, reads it again.
+        event.target.value = '';
+        if (chosen !== undefined)
+            completefile(chosen);
     });
     element('complete').addEventListener('click', () => {
         complete(new TextEncoder().encode(element('grades').value), 'Read from the box above.');
     });
+    // A file dropped anywhere on the page is read; the browser does not
+    // leave the page to open it.
     const drop = element('drop');
-    drop.addEventListener('dragover', (event) => {
+    document.addEventListener('dragover', (event) => {
         event.preventDefault();
         drop.classList.add('over');
     });
-    drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-    drop.addEventListener('drop', (event) => {
+    document.addEventListener('dragleave', () => drop.classList.remove('over'));
+    document.addEventListener('drop', (event) => {
         event.preventDefault();
         drop.classList.remove('over');
         if (event.dataTransfer.files.length > 0)
@@ -286,7 +345,4 @@ async function start() {
     document.body.dataset.ready = 'yes';
 }
 
-start().catch((error) => {
-    element('failure').textContent = `This browser cannot run the page: ${error}`;
-    element('failure').hidden = false;
-});
+start().catch((error) => fail(`This browser cannot run the page: ${error}`));

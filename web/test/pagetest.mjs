@@ -94,6 +94,40 @@ function expected(run) {
     };
 }
 
+// Where a message's spot is marked, and the change shown under it: for
+// each file, the message at LINE:COLUMN, the text of its mark, and its
+// change, or null where the page must show none.
+const rest = '3 100 90 80 70\n4 70 60 50 40\n5 95 85 75 65\n';
+const spots = [
+    ['a byte order mark before line 1', `\ufeff1 9O 80 70 60\n2 85 75 65 55\n${rest}`, 1, 3, '9O', '9O becomes 90'],
+    ['CR LF', `1 90 80 70 60\r\n2 85,5 75 65 55\r\n${rest.replace(/\n/g, '\r\n')}`, 2, 3, '85,5', '85,5 becomes 85.5'],
+    ['CR alone', `1 90 80 70 60\r2 85,5 75 65 55\r${rest.replace(/\n/g, '\r')}`, 2, 3, '85,5', '85,5 becomes 85.5'],
+    ['a vertical tab after the word', `1 90 80 70 60\n2 85,5\v75 65 55\n${rest}`, 2, 3, '85,5', '85,5 becomes 85.5'],
+    ['tabs between the words', `1 90 80 70 60\n2\t85,5\t75\t65\t55\n${rest}`, 2, 3, '85,5', '85,5 becomes 85.5'],
+    ['UTF-8 in the word', `1 90 80 70 60\n2 8\u00bd 75 65 55\n${rest}`, 2, 3, '8\u00bd', '8\u00bd becomes 8.5'],
+    ['a letter alone, which may be a grade', `1 90 80 70 60\n2 85 75 65 55\n3 100 S 80 70\n${rest.slice(15)}`, 3, 7, 'S', null],
+    ['a mark that turns the text', `1 90 80 70 60\n2 85\u202e 75 65 55\n${rest}`, 2, 3, '85[U+202E]', null],
+    ['300 blanks before the word', `1 90 80 70 60\n2${' '.repeat(300)}85,5 75 65 55\n${rest}`, 2, 302, '85,5', '85,5 becomes 85.5'],
+];
+
+// The marks of every message that quotes the word at its spot as the file
+// holds it (no escape, not cut short, not a number cut out of its word):
+// each must mark that word.
+async function marksquoted(page) {
+    return page.evaluate(() => {
+        const wrong = [];
+        for (const link of document.querySelectorAll('#messages a')) {
+            const found = /^input\.txt:(\d+):(\d+): '(.*?)'[ :]/.exec(link.textContent);
+            if (!found || /\\|\.\.\.$/.test(found[3]) || / is out of range/.test(link.textContent))
+                continue;
+            const mark = document.getElementById(`spot-${found[1]}-${found[2]}`);
+            if (mark !== null && !link.textContent.startsWith(`${found[0].slice(0, found[0].indexOf("'"))}'${mark.textContent}'`))
+                wrong.push(`${found[1]}:${found[2]} marks '${mark.textContent}', quotes '${found[3]}'`);
+        }
+        return wrong;
+    });
+}
+
 async function give(page, input) {
     await page.evaluate(() => { document.getElementById('result').hidden = true; });
     await page.setInputFiles('#file', { name: 'input.txt', mimeType: 'text/plain', buffer: input });
@@ -136,12 +170,58 @@ async function trypage(browser, url, where) {
         const run = consolerun(input);
         await give(page, input);
         same(`${where}, ${name}`, await shown(page), expected(run));
+        same(`${where}, ${name}: the marks`, await marksquoted(page), []);
         if (name === 'the example' && run.output !== null) {
             same(`${where}, ${name}: output.txt in LF`, [...await saved(page, 'lf')], [...run.output]);
             const crlf = Buffer.from(run.output.toString('latin1').replace(/\n/g, '\r\n'), 'latin1');
             same(`${where}, ${name}: output.txt in CR LF`, [...await saved(page, 'crlf')], [...crlf]);
         }
     }
+
+    for (const [name, text, line, column, mark, change] of spots) {
+        await give(page, Buffer.from(text));
+        const got = await page.evaluate(([line, column]) => {
+            const item = [...document.querySelectorAll('#messages > li')]
+                .find((li) => li.textContent.startsWith(`input.txt:${line}:${column}: '`));
+            const spot = document.getElementById(`spot-${line}-${column}`);
+            return { message: item !== undefined, mark: spot?.textContent ?? null,
+                     change: item?.querySelector('.edit')?.textContent ?? null };
+        }, [line, column]);
+        same(`${where}, ${name}`, got,
+             { message: true, mark, change: change === null ? null : `The change: ${change}` });
+        // Followed, a message brings its spot into view.
+        await page.click(`#messages a[href="#line-${line}"]`);
+        const inview = await page.evaluate(([line, column]) => {
+            const box = document.getElementById(`spot-${line}-${column}`).getBoundingClientRect();
+            return box.left >= 0 && box.right <= innerWidth && box.top >= 0 && box.bottom <= innerHeight;
+        }, [line, column]);
+        same(`${where}, ${name}: its spot in view once followed`, inview, true);
+    }
+
+    // The file mended and chosen again from the same place reads again; of
+    // two choices, the later is shown; a file that cannot be read says so.
+    const folder = mkdtempSync(join(tmpdir(), 'pagetest-file-'));
+    const chosen = join(folder, 'input.txt');
+    writeFileSync(chosen, Buffer.from(example.toString('utf8').replace('85 75', '85,5 75')));
+    await page.setInputFiles('#file', chosen);
+    await page.waitForSelector('#verdict.problem');
+    writeFileSync(chosen, example);
+    await page.setInputFiles('#file', chosen);
+    await page.waitForSelector('#verdict.clean', { timeout: 5000 }).catch(() => fail(`${where}: input.txt chosen again, mended, is not read again`));
+    rmSync(folder, { recursive: true });
+    const big = Buffer.alloc(8 << 20, '1 ');
+    await page.setInputFiles('#file', { name: 'first.txt', mimeType: 'text/plain', buffer: big });
+    await page.setInputFiles('#file', { name: 'input.txt', mimeType: 'text/plain', buffer: example });
+    await page.waitForTimeout(2000);
+    same(`${where}, two files chosen one after the other: the one shown`,
+         await page.textContent('#source'), `Read from input.txt, ${example.length} bytes.`);
+    const unread = await page.evaluate(async () => {
+        await completefile({ name: 'gone.txt', arrayBuffer: () => Promise.reject(new Error('gone')) });
+        return { failure: document.getElementById('failure').textContent,
+                 result: !document.getElementById('result').hidden };
+    });
+    same(`${where}, a file that cannot be read`, unread,
+         { failure: 'gone.txt could not be read: choose it again, or a copy of it.', result: false });
 
     // Typed, with the keyboard alone: the box, then the button.
     await page.focus('#grades');
@@ -166,6 +246,7 @@ async function trypage(browser, url, where) {
     const edit = await page.evaluate(() => document.querySelector('#messages .edit')?.textContent ?? '');
     same(`${where}, the example with 85,5: its edit`, edit, 'The change: 85,5 becomes 85.5');
     if (screenshot !== undefined && where === 'file://') {
+        await page.waitForFunction(() => document.getElementById('verdict').textContent.startsWith('Your file has a mistake'));
         await page.setViewportSize({ width: 900, height: 1300 });
         await page.screenshot({ path: screenshot, fullPage: true });
     }
