@@ -342,6 +342,7 @@ async function start() {
             completefile(event.dataTransfer.files[0]);
     });
     element('save').addEventListener('click', save);
+    performance.mark('gradetable ready');
     document.body.dataset.ready = 'yes';
 }
 

@@ -165,6 +165,8 @@ async function trypage(browser, url, where) {
     });
     await page.goto(url);
     await page.waitForSelector('body[data-ready="yes"]');
+    const ready = await page.evaluate(() => performance.getEntriesByName('gradetable ready')[0].startTime);
+    console.log(`pagetest: ${where}: the page is ready ${ready.toFixed(0)} ms after it starts to load`);
 
     for (const [name, input] of inputs) {
         const run = consolerun(input);
