@@ -12,7 +12,13 @@ const wasierrno = {
 const filetype = { chardevice: 2, directory: 3, regular: 4 };
 const oflag = { creat: 1, directory: 2, excl: 4, trunc: 8 };
 const fdflag = { append: 1 };
-const right = { read: 1n << 1n, write: 1n << 6n };
+// The rights that say a file was opened to read, and to write: those
+// that fcntl reads back as its access mode.
+const right = {
+    read: 1n << 1n, write: 1n << 6n,
+    reading: (1n << 1n) | (1n << 14n),  // read, readdir
+    writing: (1n << 0n) | (1n << 4n) | (1n << 6n) | (1n << 8n) | (1n << 22n),  // datasync, sync, write, allocate, set size
+};
 
 // Raised by proc_exit, to end the module's run from inside it.
 class ModuleExit {
@@ -41,16 +47,17 @@ function runmodule(module, files) {
     const bytes = (at, length) => new Uint8Array(memory.buffer, at, length);
     const text = (at, length) => new TextDecoder().decode(bytes(at, length));
 
-    // A name in the folder: "input.txt", "./input.txt"; "." and "./" are
-    // the folder.  Any other path, ".." or a name that ends in a slash, is
-    // none of its files (a name with a slash inside is not even looked up).
+    // A name in the folder: "input.txt", "./input.txt"; ".", "./" and "..",
+    // which is "/" again, are the folder.  Any other path, a name that ends
+    // in a slash among them, is none of its files.
     const nameof = (at, length) => {
         let name = text(at, length).replace(/^\/+/, '');
         while (name.startsWith('./'))
             name = name.slice(2);
-        return name === '' || name === '.' ? '.' : name;
+        return name === '' || name === '.' || name === '..' ? '.' : name;
     };
-    const outside = (name) => name === '..' || name.includes('/');
+    const outside = (name) => name.includes('/');
+    const slashafterfile = (name) => name.endsWith('/') && folder.has(name.slice(0, -1));
     const insidefolder = (dirfd) => open.get(dirfd)?.folder === true;
 
     const writestat = (at, entry) => {
@@ -59,7 +66,7 @@ function runmodule(module, files) {
         v.setBigUint64(at, 1n, true);
         v.setBigUint64(at + 8, BigInt(isfolder ? 4 : entry.ino), true);
         v.setUint8(at + 16, isfolder ? filetype.directory : entry.stream ? filetype.chardevice : filetype.regular);
-        v.setBigUint64(at + 24, 1n, true);
+        v.setBigUint64(at + 24, isfolder || !entry.removed ? 1n : 0n, true);
         v.setBigUint64(at + 32, BigInt(isfolder || entry.stream ? 0 : entry.bytes.length), true);
         for (const time of [40, 48, 56])
             v.setBigUint64(at + time, 0n, true);
@@ -111,7 +118,13 @@ function runmodule(module, files) {
             const v = view();
             v.setUint8(at, handle.folder ? filetype.directory : handle.stream ? filetype.chardevice : filetype.regular);
             v.setUint16(at + 2, handle.append ? fdflag.append : 0, true);
-            v.setBigUint64(at + 8, 0x1fffffffn, true);
+            // A file's rights say how it was opened, which fcntl reads back.
+            let rights = 0x1fffffffn;
+            if (handle.file !== undefined && !handle.reads)
+                rights &= ~right.reading;
+            if (handle.file !== undefined && !handle.writes)
+                rights &= ~right.writing;
+            v.setBigUint64(at + 8, rights, true);
             v.setBigUint64(at + 16, 0x1fffffffn, true);
             return wasierrno.success;
         },
@@ -127,7 +140,7 @@ function runmodule(module, files) {
         },
         fd_filestat_set_size(fd, size) {
             const file = fileof(fd);
-            if (file === undefined || !open.get(fd).writes)
+            if (file === undefined || !open.get(fd).writes || size < 0n)
                 return wasierrno.inval;
             if (size > 0x7fffffffn)
                 return wasierrno.fbig;
@@ -145,7 +158,7 @@ function runmodule(module, files) {
                 return wasierrno.success;
             }
             if (outside(name))
-                return name.endsWith('/') && folder.has(name.slice(0, -1)) ? wasierrno.notdir : wasierrno.noent;
+                return slashafterfile(name) ? wasierrno.notdir : wasierrno.noent;
             const file = folder.get(name);
             if (file === undefined)
                 return wasierrno.noent;
@@ -158,16 +171,14 @@ function runmodule(module, files) {
             const name = nameof(at, length);
             const writes = (rightsbase & right.write) !== 0n;
             let handle;
-            if (name === '.' || name === '..') {
+            if (name === '.') {
                 if (oflags & oflag.excl)
                     return wasierrno.exist;
                 if (writes || (oflags & (oflag.creat | oflag.trunc)))
                     return wasierrno.isdir;
-                if (name === '..')
-                    return wasierrno.noent;
                 handle = { folder: true };
             } else if (outside(name)) {
-                return name.endsWith('/') && folder.has(name.slice(0, -1)) ? wasierrno.notdir : wasierrno.noent;
+                return slashafterfile(name) ? wasierrno.notdir : wasierrno.noent;
             } else {
                 if (oflags & oflag.directory)
                     return folder.has(name) ? wasierrno.notdir : wasierrno.noent;
@@ -198,10 +209,22 @@ function runmodule(module, files) {
             const name = nameof(at, length);
             if (name === '.')
                 return wasierrno.isdir;
-            return folder.delete(name) ? wasierrno.success : wasierrno.noent;
+            if (outside(name))
+                return slashafterfile(name) ? wasierrno.notdir : wasierrno.noent;
+            const file = folder.get(name);
+            if (file === undefined)
+                return wasierrno.noent;
+            file.removed = true;
+            folder.delete(name);
+            return wasierrno.success;
         },
         path_remove_directory(dirfd, at, length) {
-            return nameof(at, length) === '.' ? wasierrno.notempty : wasierrno.notdir;
+            if (!insidefolder(dirfd))
+                return wasierrno.badf;
+            const name = nameof(at, length);
+            if (name === '.')
+                return wasierrno.notempty;
+            return folder.has(name) ? wasierrno.notdir : wasierrno.noent;
         },
         fd_close(fd) {
             if (fd === 3 || !open.has(fd))
@@ -215,7 +238,7 @@ function runmodule(module, files) {
                 return wasierrno.badf;
             const file = fileof(fd);
             if (file === undefined)
-                return handle.folder ? wasierrno.isdir : wasierrno.spipe;
+                return wasierrno.spipe;
             const base = [0n, BigInt(handle.offset), BigInt(file.bytes.length)][whence];
             if (base === undefined || base + offset < 0n || base + offset > 0x7fffffffn)
                 return wasierrno.inval;
@@ -288,7 +311,8 @@ function runmodule(module, files) {
                 return wasierrno.notdir;
             const names = [...folder.keys()];  // as Node's WASI lists a folder: no . or ..
             const out = [];
-            for (let i = Number(cookie); i < names.length; ++i) {
+            const from = BigInt.asUintN(64, cookie);
+            for (let i = from < BigInt(names.length) ? Number(from) : names.length; i < names.length; ++i) {
                 const name = new TextEncoder().encode(names[i]);
                 const entry = new Uint8Array(24 + name.length);
                 const v = new DataView(entry.buffer);

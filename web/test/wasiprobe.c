@@ -10,6 +10,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wasi/api.h>
 
 static void say(const char *what, long result)
 {
@@ -48,6 +49,15 @@ int main(void)
     say("stat a name that is not there", stat("absent.txt", &info));
     say("open .. to write", open("..", O_WRONLY | O_CREAT, 0666));
     say("open . to write", open(".", O_WRONLY));
+    say("stat ..", stat("..", &info));
+    say("remove ..", unlink(".."));
+    say("remove input.txt/", unlink("input.txt/"));
+    say("remove a folder that is not there", rmdir("absent"));
+    say("remove input.txt as a folder", rmdir("input.txt"));
+    say("read-only input.txt's access mode", fcntl(in, F_GETFL) & O_ACCMODE);
+    int dot = open(".", O_RDONLY | O_DIRECTORY);
+    say("seek in the folder", lseek(dot, 0, SEEK_SET));
+    close(dot);
 
     int made = open("made.txt", O_WRONLY | O_CREAT | O_EXCL, 0666);
     say("create made.txt", made >= 0 ? 0 : -1);
@@ -56,6 +66,9 @@ int main(void)
     say("its size", sizeof_fd(made));
     say("remove made.txt", unlink("made.txt"));
     say("its size, removed and open", sizeof_fd(made));
+    say("its links, removed and open", fstat(made, &info) == 0 ? (long)info.st_nlink : -1);
+    say("write-only made.txt's access mode", fcntl(made, F_GETFL) & O_ACCMODE);
+    say("make it a size no file has", ftruncate(made, -1));
     say("write to it, removed", write(made, "de", 2));
     int again = open("made.txt", O_WRONLY | O_CREAT | O_EXCL, 0666);
     say("create made.txt again", again >= 0 ? 0 : -1);
@@ -68,6 +81,14 @@ int main(void)
     close(lowest);
     close(again);
     say("remove made.txt", unlink("made.txt"));
+
+    int listed = open(".", O_RDONLY | O_DIRECTORY);
+    __wasi_size_t used = 0;
+    char entries[256];
+    say("list the folder from past its end",
+        __wasi_fd_readdir(listed, (uint8_t *)entries, sizeof entries, (__wasi_dircookie_t)1 << 63, &used) == 0
+            ? (long)used : -1);
+    close(listed);
 
     DIR *folder = opendir(".");
     char *names[16];
