@@ -60,6 +60,7 @@ function messageof(line) {
         text,
         line: place ? Number(place[1]) : 0,
         column: place && place[2] ? Number(place[2]) : 0,
+        note: place !== null && text.startsWith('note: ', place[0].length),
     };
 }
 
@@ -79,7 +80,7 @@ function wordat(line, column) {
 // Text from the file as it can be seen: a character that does not show,
 // or that turns the text's direction, and a space other than the ordinary
 // one, stand as their code, [U+200B].
-const unseen = /(?![ \t])[\p{Cc}\p{Cf}\p{Co}\p{Z}]/gu;
+const unseen = /(?![ \t])[\p{Cc}\p{Cf}\p{Co}\p{Z}\p{Default_Ignorable_Code_Point}\u2800]/gu;
 function visible(text) {
     return text.replace(unseen, (c) => `[U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}]`);
 }
@@ -128,9 +129,30 @@ function verdictof(status, shown) {
     return ['failed', 'The table could not be completed or saved: see below.'];
 }
 
+// The blocks of the scripts written right to left.
+const righttoleft = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufeff\u{10800}-\u{10fff}\u{1e800}-\u{1efff}]/u;
+
+// Text of a line.  In a line that holds a right-to-left script, each word
+// stands apart, so that it keeps its place among the numbers, in the order
+// of the file; other text stays one piece, however long.
+function appendwords(code, text, apart) {
+    const shown = visible(text);
+    if (!apart) {
+        code.append(shown);
+        return;
+    }
+    for (const part of shown.split(/(\s+)/))
+        if (part !== '')
+            code.append(/^\s/.test(part) ? part : made('span', part, 'word'));
+}
+
+// What the messages say of a line: the kind of each spot they name, a
+// mistake or a note, and whether any of them is a mistake.
+const nothingsaid = { columns: new Map(), mistake: false };
+
 // One line of the view: its number, and its text with each spot that a
 // message names marked, the word there or the one byte.
-function lineitem(number, line, columns) {
+function lineitem(number, line, said) {
     const item = made('li');
     item.id = `line-${number}`;
     item.tabIndex = -1;
@@ -138,25 +160,25 @@ function lineitem(number, line, columns) {
     numbering.setAttribute('aria-hidden', 'true');
     item.append(numbering);
     const code = made('code');
+    const apart = righttoleft.test(decoded(line));
     let from = 0;
     const marked = [];
-    for (const column of [...columns].sort((a, b) => a - b)) {
+    for (const column of [...said.columns.keys()].sort((a, b) => a - b)) {
         if (column < 1 || column - 1 < from || column - 1 > line.length)
             continue;
         const word = wordat(line, column);
-        code.append(visible(decoded(line.subarray(from, column - 1))));
+        appendwords(code, decoded(line.subarray(from, column - 1)), apart);
         const mark = made('mark', visible(decoded(word)) || ' ');
         mark.id = `spot-${number}-${column}`;
         code.append(mark);
-        marked.push(column);
+        marked.push(`a ${said.columns.get(column)} at column ${column}`);
         from = column - 1 + word.length;
     }
-    code.append(visible(decoded(line.subarray(from))));
+    appendwords(code, decoded(line.subarray(from)), apart);
     item.append(code);
-    const spots = marked.length === 0 ? '' :
-        `, a mistake at column${marked.length > 1 ? 's' : ''} ${marked.join(', ')}`;
+    const spots = marked.length === 0 ? '' : `, ${marked.join(', ')}`;
     item.setAttribute('aria-label', `Line ${number}${spots}: ${code.textContent}`);
-    if (columns.size > 0 || marked.length > 0)
+    if (said.mistake)
         item.classList.add('named');
     return item;
 }
@@ -167,12 +189,8 @@ function showlines(lines, named) {
     const most = 2000;
     const shown = [...new Set([...Array(Math.min(lines.length, most)).keys()].map((i) => i + 1)
         .concat([...named.keys()].filter((n) => n <= lines.length)))].sort((a, b) => a - b);
-    for (const number of shown) {
-        const item = lineitem(number, lines[number - 1], named.get(number) ?? new Set());
-        if (named.has(number))
-            item.classList.add('named');
-        list.append(item);
-    }
+    for (const number of shown)
+        list.append(lineitem(number, lines[number - 1], named.get(number) ?? nothingsaid));
     const more = element('more');
     more.hidden = lines.length <= most;
     more.textContent = `Only the first ${most} lines are shown, and every line with a mistake.`;
@@ -201,9 +219,12 @@ function showmessages(stderr, lines) {
             });
             item.append(link);
             if (!named.has(message.line))
-                named.set(message.line, new Set());
-            if (message.column > 0)
-                named.get(message.line).add(message.column);
+                named.set(message.line, { columns: new Map(), mistake: false });
+            const said = named.get(message.line);
+            const kind = message.note ? 'note' : 'mistake';
+            said.mistake ||= !message.note;
+            if (message.column > 0 && said.columns.get(message.column) !== 'mistake')
+                said.columns.set(message.column, kind);
         } else {
             item.append(made('span', message.text));
         }
@@ -273,20 +294,23 @@ function complete(input, source) {
     }
 }
 
-// A file chosen or dropped.  Reading it takes a while; where another
-// choice comes meanwhile, that one is shown, not this.
+// A file chosen or dropped.  Reading it, and the module at the start,
+// take a while; where another choice comes meanwhile, that one is shown,
+// not this.
 async function completefile(file) {
     const mine = ++latest;
+    const name = visible(file.name);
     let bytes;
     try {
         bytes = new Uint8Array(await file.arrayBuffer());
+        await moduleready;
     } catch (error) {
         if (mine === latest)
-            fail(`${file.name} could not be read: choose it again, or a copy of it.`);
+            fail(`${name} could not be read: choose it again, or a copy of it.`);
         return;
     }
     if (mine === latest)
-        complete(bytes, `Read from ${file.name}, ${bytes.length} bytes.`);
+        complete(bytes, `Read from ${name}, ${bytes.length} bytes.`);
 }
 
 function save() {
@@ -312,10 +336,38 @@ function save() {
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
+// A file dragged over the page, not text dragged into the box.
+const carriesfile = (event) => event.dataTransfer?.types.includes('Files');
+
+// A file dropped anywhere on the page is read, from the start, even before
+// the module is ready; the browser does not leave the page to open it.
+function takedrops() {
+    const drop = element('drop');
+    document.addEventListener('dragover', (event) => {
+        if (!carriesfile(event))
+            return;
+        event.preventDefault();
+        drop.classList.add('over');
+    });
+    document.addEventListener('dragleave', () => drop.classList.remove('over'));
+    document.addEventListener('drop', (event) => {
+        if (!carriesfile(event))
+            return;
+        event.preventDefault();
+        drop.classList.remove('over');
+        if (event.dataTransfer.files.length > 0)
+            completefile(event.dataTransfer.files[0]);
+    });
+}
+
+let moduleready;
+
 async function start() {
     const buttons = [element('complete'), element('file')];
     buttons.forEach((b) => { b.disabled = true; });
-    compiled = await loadmodule();
+    takedrops();
+    moduleready = loadmodule().then((module) => { compiled = module; });
+    await moduleready;
     buttons.forEach((b) => { b.disabled = false; });
     element('file').addEventListener('change', (event) => {
         const chosen = event.target.files[0];
@@ -326,20 +378,6 @@ async function start() {
     });
     element('complete').addEventListener('click', () => {
         complete(new TextEncoder().encode(element('grades').value), 'Read from the box above.');
-    });
-    // A file dropped anywhere on the page is read; the browser does not
-    // leave the page to open it.
-    const drop = element('drop');
-    document.addEventListener('dragover', (event) => {
-        event.preventDefault();
-        drop.classList.add('over');
-    });
-    document.addEventListener('dragleave', () => drop.classList.remove('over'));
-    document.addEventListener('drop', (event) => {
-        event.preventDefault();
-        drop.classList.remove('over');
-        if (event.dataTransfer.files.length > 0)
-            completefile(event.dataTransfer.files[0]);
     });
     element('save').addEventListener('click', save);
     performance.mark('gradetable ready');

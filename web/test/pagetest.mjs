@@ -108,11 +108,15 @@ const spots = [
     ['a letter alone, which may be a grade', `1 90 80 70 60\n2 85 75 65 55\n3 100 S 80 70\n${rest.slice(15)}`, 3, 7, 'S', null],
     ['a mark that turns the text', `1 90 80 70 60\n2 85\u202e 75 65 55\n${rest}`, 2, 3, '85[U+202E]', null],
     ['300 blanks before the word', `1 90 80 70 60\n2${' '.repeat(300)}85,5 75 65 55\n${rest}`, 2, 302, '85,5', '85,5 becomes 85.5'],
+    ['a filler that does not show', `1 9\u31640 80 70 60\n2 85 75 65 55\n${rest}`, 1, 3, '9[U+3164]0', null],
+    ['a name written right to left', `1 90 80 70 60\n2 85 75 65 55\n\u05e9\u05dc\u05d5\u05dd 100 90 80 70\n${rest.slice(15)}`,
+     3, 1, '\u05e9\u05dc\u05d5\u05dd', null],
+    ['a note, no mistake', `12345678 90 80 70 60\n2 85 75 65 55\n${rest}`, 1, 1, '12345678', null],
 ];
 
 // The marks of every message that quotes the word at its spot as the file
 // holds it (no escape, not cut short, not a number cut out of its word):
-// each must mark that word.
+// each must mark that word, as the page shows text that does not show.
 async function marksquoted(page) {
     return page.evaluate(() => {
         const wrong = [];
@@ -121,7 +125,8 @@ async function marksquoted(page) {
             if (!found || /\\|\.\.\.$/.test(found[3]) || / is out of range/.test(link.textContent))
                 continue;
             const mark = document.getElementById(`spot-${found[1]}-${found[2]}`);
-            if (mark !== null && !link.textContent.startsWith(`${found[0].slice(0, found[0].indexOf("'"))}'${mark.textContent}'`))
+            const quoted = visible(link.textContent.slice(found[0].indexOf("'")));
+            if (mark !== null && !quoted.startsWith(`'${mark.textContent}'`))
                 wrong.push(`${found[1]}:${found[2]} marks '${mark.textContent}', quotes '${found[3]}'`);
         }
         return wrong;
@@ -184,13 +189,21 @@ async function trypage(browser, url, where) {
         await give(page, Buffer.from(text));
         const got = await page.evaluate(([line, column]) => {
             const item = [...document.querySelectorAll('#messages > li')]
-                .find((li) => li.textContent.startsWith(`input.txt:${line}:${column}: '`));
+                .find((li) => li.textContent.startsWith(`input.txt:${line}:${column}: `));
             const spot = document.getElementById(`spot-${line}-${column}`);
+            // The line's words and marks stand left to right in the order of the file.
+            const lefts = [...document.querySelectorAll(`#line-${line} code > .word, #line-${line} code > mark`)]
+                .map((e) => e.getBoundingClientRect().left);
+            const listed = document.getElementById(`line-${line}`);
             return { message: item !== undefined, mark: spot?.textContent ?? null,
-                     change: item?.querySelector('.edit')?.textContent ?? null };
+                     change: item?.querySelector('.edit')?.textContent ?? null,
+                     inorder: lefts.every((left, i) => i === 0 || left > lefts[i - 1]),
+                     said: item?.textContent.includes(': note: ') ?
+                         [listed.classList.contains('named'), /a note at column/.test(listed.getAttribute('aria-label'))] : null };
         }, [line, column]);
         same(`${where}, ${name}`, got,
-             { message: true, mark, change: change === null ? null : `The change: ${change}` });
+             { message: true, mark, change: change === null ? null : `The change: ${change}`, inorder: true,
+               said: name.startsWith('a note') ? [false, true] : null });
         // Followed, a message brings its spot into view.
         await page.click(`#messages a[href="#line-${line}"]`);
         const inview = await page.evaluate(([line, column]) => {
@@ -211,12 +224,23 @@ async function trypage(browser, url, where) {
     await page.setInputFiles('#file', chosen);
     await page.waitForSelector('#verdict.clean', { timeout: 5000 }).catch(() => fail(`${where}: input.txt chosen again, mended, is not read again`));
     rmSync(folder, { recursive: true });
-    const big = Buffer.alloc(8 << 20, '1 ');
-    await page.setInputFiles('#file', { name: 'first.txt', mimeType: 'text/plain', buffer: big });
-    await page.setInputFiles('#file', { name: 'input.txt', mimeType: 'text/plain', buffer: example });
-    await page.waitForTimeout(2000);
-    same(`${where}, two files chosen one after the other: the one shown`,
-         await page.textContent('#source'), `Read from input.txt, ${example.length} bytes.`);
+    // Of two files, the first read to its end (or failing) only after the
+    // second: the second is shown.
+    for (const late of ['read', 'failed']) {
+        const shownlast = await page.evaluate(async ([late, text]) => {
+            let finish;
+            const first = completefile({ name: 'first.txt', arrayBuffer: () => new Promise((done, failed) => {
+                finish = late === 'read' ? () => done(new ArrayBuffer(8)) : () => failed(new Error('gone'));
+            }) });
+            await completefile({ name: 'input.txt', arrayBuffer: async () => new TextEncoder().encode(text).buffer });
+            finish();
+            await first;
+            return [document.getElementById('source').textContent, document.getElementById('failure').hidden,
+                    document.getElementById('result').hidden];
+        }, [late, example.toString('utf8')]);
+        same(`${where}, a first file ${late} after a second: the one shown`, shownlast,
+             [`Read from input.txt, ${example.length} bytes.`, true, false]);
+    }
     const unread = await page.evaluate(async () => {
         await completefile({ name: 'gone.txt', arrayBuffer: () => Promise.reject(new Error('gone')) });
         return { failure: document.getElementById('failure').textContent,
