@@ -38,9 +38,11 @@ function runmodule(module, files) {
     const stdout = [];
     const stderr = [];
     // Descriptors: 0 to 2 are the streams, 3 the folder; opened ones follow.
+    // Each holds a stream, the folder or a file.
+    const thefolder = { folder: true, ino: 4 };
     const open = new Map([
         [0, { stream: [], ino: 1 }], [1, { stream: stdout, ino: 2 }], [2, { stream: stderr, ino: 3 }],
-        [3, { folder: true }],
+        [3, thefolder],
     ]);
     let memory;
     const view = () => new DataView(memory.buffer);
@@ -48,29 +50,35 @@ function runmodule(module, files) {
     const text = (at, length) => new TextDecoder().decode(bytes(at, length));
 
     // A name in the folder: "input.txt", "./input.txt"; ".", "./" and "..",
-    // which is "/" again, are the folder.  Any other path, a name that ends
-    // in a slash among them, is none of its files.
+    // which is "/" again, are the folder.  Any other path is none of its
+    // files, since no name in it holds a slash: a file's name with one
+    // after it is not a folder, and anything else is not there.
     const nameof = (at, length) => {
         let name = text(at, length).replace(/^\/+/, '');
         while (name.startsWith('./'))
             name = name.slice(2);
         return name === '' || name === '.' || name === '..' ? '.' : name;
     };
-    const outside = (name) => name.includes('/');
-    const slashafterfile = (name) => name.endsWith('/') && folder.has(name.slice(0, -1));
+    const notfound = (name) =>
+        (name.endsWith('/') && folder.has(name.slice(0, -1)) ? wasierrno.notdir : wasierrno.noent);
     const insidefolder = (dirfd) => open.get(dirfd)?.folder === true;
 
+    // What a descriptor or a name stands for: a stream, the folder or a file.
+    const filetypeof = (entry) =>
+        (entry.folder ? filetype.directory : entry.stream ? filetype.chardevice : filetype.regular);
     const writestat = (at, entry) => {
         const v = view();
-        const isfolder = entry === 'folder';
         v.setBigUint64(at, 1n, true);
-        v.setBigUint64(at + 8, BigInt(isfolder ? 4 : entry.ino), true);
-        v.setUint8(at + 16, isfolder ? filetype.directory : entry.stream ? filetype.chardevice : filetype.regular);
-        v.setBigUint64(at + 24, isfolder || !entry.removed ? 1n : 0n, true);
-        v.setBigUint64(at + 32, BigInt(isfolder || entry.stream ? 0 : entry.bytes.length), true);
+        v.setBigUint64(at + 8, BigInt(entry.ino), true);
+        v.setUint8(at + 16, filetypeof(entry));
+        v.setBigUint64(at + 24, entry.removed ? 0n : 1n, true);
+        v.setBigUint64(at + 32, BigInt(entry.bytes?.length ?? 0), true);
         for (const time of [40, 48, 56])
             v.setBigUint64(at + time, 0n, true);
     };
+    // The buffers of a read or a write, each its address and its length.
+    const buffersof = (iovecs, count) => Array.from({ length: count }, (_, i) =>
+        [view().getUint32(iovecs + 8 * i, true), view().getUint32(iovecs + 8 * i + 4, true)]);
     const fileof = (fd) => open.get(fd)?.file;
     const lowestfree = () => {
         let fd = 0;
@@ -116,7 +124,7 @@ function runmodule(module, files) {
             if (handle === undefined)
                 return wasierrno.badf;
             const v = view();
-            v.setUint8(at, handle.folder ? filetype.directory : handle.stream ? filetype.chardevice : filetype.regular);
+            v.setUint8(at, filetypeof(handle));
             v.setUint16(at + 2, handle.append ? fdflag.append : 0, true);
             // A file's rights say how it was opened, which fcntl reads back.
             let rights = 0x1fffffffn;
@@ -135,7 +143,7 @@ function runmodule(module, files) {
             const handle = open.get(fd);
             if (handle === undefined)
                 return wasierrno.badf;
-            writestat(at, handle.folder ? 'folder' : handle.stream ? handle : handle.file);
+            writestat(at, handle.file ?? handle);
             return wasierrno.success;
         },
         fd_filestat_set_size(fd, size) {
@@ -153,16 +161,10 @@ function runmodule(module, files) {
             if (!insidefolder(dirfd))
                 return wasierrno.badf;
             const name = nameof(at, length);
-            if (name === '.') {
-                writestat(statat, 'folder');
-                return wasierrno.success;
-            }
-            if (outside(name))
-                return slashafterfile(name) ? wasierrno.notdir : wasierrno.noent;
-            const file = folder.get(name);
-            if (file === undefined)
-                return wasierrno.noent;
-            writestat(statat, file);
+            const entry = name === '.' ? thefolder : folder.get(name);
+            if (entry === undefined)
+                return notfound(name);
+            writestat(statat, entry);
             return wasierrno.success;
         },
         path_open(dirfd, dirflags, at, length, oflags, rightsbase, rightsinheriting, fdflags, fdat) {
@@ -176,9 +178,9 @@ function runmodule(module, files) {
                     return wasierrno.exist;
                 if (writes || (oflags & (oflag.creat | oflag.trunc)))
                     return wasierrno.isdir;
-                handle = { folder: true };
-            } else if (outside(name)) {
-                return slashafterfile(name) ? wasierrno.notdir : wasierrno.noent;
+                handle = thefolder;
+            } else if (name.includes('/')) {
+                return notfound(name);
             } else {
                 if (oflags & oflag.directory)
                     return folder.has(name) ? wasierrno.notdir : wasierrno.noent;
@@ -209,11 +211,9 @@ function runmodule(module, files) {
             const name = nameof(at, length);
             if (name === '.')
                 return wasierrno.isdir;
-            if (outside(name))
-                return slashafterfile(name) ? wasierrno.notdir : wasierrno.noent;
             const file = folder.get(name);
             if (file === undefined)
-                return wasierrno.noent;
+                return notfound(name);
             file.removed = true;
             folder.delete(name);
             return wasierrno.success;
@@ -257,9 +257,7 @@ function runmodule(module, files) {
                 return wasierrno.badf;
             const source = handle.stream ? new Uint8Array(0) : handle.file.bytes;
             let read = 0;
-            for (let i = 0; i < count; ++i) {
-                const at = view().getUint32(iovecs + 8 * i, true);
-                const length = view().getUint32(iovecs + 8 * i + 4, true);
+            for (const [at, length] of buffersof(iovecs, count)) {
                 const part = source.subarray(handle.offset ?? 0, (handle.offset ?? 0) + length);
                 bytes(at, part.length).set(part);
                 if (!handle.stream)
@@ -280,9 +278,7 @@ function runmodule(module, files) {
             if (handle.file !== undefined && !handle.writes)
                 return wasierrno.badf;
             let written = 0;
-            for (let i = 0; i < count; ++i) {
-                const at = view().getUint32(iovecs + 8 * i, true);
-                const length = view().getUint32(iovecs + 8 * i + 4, true);
+            for (const [at, length] of buffersof(iovecs, count)) {
                 const part = bytes(at, length).slice();
                 if (handle.stream) {
                     handle.stream.push(part);
