@@ -303,12 +303,14 @@ async function completefile(file) {
     let bytes;
     try {
         bytes = new Uint8Array(await file.arrayBuffer());
-        await moduleready;
     } catch (error) {
         if (mine === latest)
             fail(`${name} could not be read: choose it again, or a copy of it.`);
         return;
     }
+    // A module that could not be made is told once, by start.
+    if (!(await moduleready.then(() => true, () => false)))
+        return;
     if (mine === latest)
         complete(bytes, `Read from ${name}, ${bytes.length} bytes.`);
 }
